@@ -1,6 +1,7 @@
 // The plug-in's face towards the host: the five exports and the callbacks it
 // registers. Each entry point is a few lines that forward to the module that
 // owns the work.
+#include "engine/frame_update.h"
 #include "host/host_api.h"
 #include "host/plugin_records.h"
 #include "support/log_file.h"
@@ -109,7 +110,9 @@ PLUGIN_EXPORT int __cdecl DLLInit(PluginCallbacks* callbacks, PluginInfo* info, 
 
     // The joystick object is created here; without it DLLInit returns 0.
 
-    // DLLIdle is registered here once the joystick object exists.
+    if (callbacks != nullptr) {
+        callbacks->pfnIdle = DLLIdle;
+    }
     return 1;
 }
 

@@ -1,0 +1,54 @@
+// One load of the plug-in into a stand-in host, driven as the simulator
+// drives it: DLLInitPrivate, DLLInit with real PluginInfo and PluginCallbacks
+// records, the registered callbacks, DLLKill.
+#pragma once
+
+#include "plugin_library.h"
+#include "stand_in_host.h"
+
+#include <cstring>
+
+namespace standin {
+
+class PluginSession {
+public:
+    // Loads a fresh copy of the plug-in for `host`.
+    explicit PluginSession(StandInHost& host,
+                           const std::string& pluginPath = PluginLibrary::DefaultPath());
+    // Kills the plug-in if it was initialised and not killed yet.
+    ~PluginSession();
+
+    bool loaded() const { return library_.ok(); }
+    const std::string& error() const { return library_.error(); }
+    const PluginExports& exports() const { return library_.exports(); }
+
+    // The records DLLInit fills. Pre-fill them with a pattern before Init to
+    // see which bytes the plug-in writes.
+    PluginInfo info;
+    PluginCallbacks callbacks;
+
+    DWORD InitPrivate(DWORD referenceNumber = kDefaultReference);
+    int Init(DWORD hostValue = kDefaultHostValue);
+    // InitPrivate and Init.
+    int Start(DWORD referenceNumber = kDefaultReference);
+    void Kill();
+
+    // The callbacks the plug-in registered; each does nothing when the
+    // plug-in left its field empty.
+    void StartSituation();
+    void EndSituation();
+    void Idle(float frameTime);
+    void Instantiate(DWORD code1, DWORD code2, HostObjectRecord** objectOut);
+    void DestroyObject(HostObjectRecord* object);
+    int ControlCanBeUsed();
+
+    static constexpr DWORD kDefaultReference = 0x2A51;
+    static constexpr DWORD kDefaultHostValue = 0x0BADF00D;
+
+private:
+    StandInHost& host_;
+    PluginLibrary library_;
+    bool initialised_ = false;
+};
+
+} // namespace standin

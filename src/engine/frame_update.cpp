@@ -1,0 +1,3 @@
+#include "engine/frame_update.h"
+
+void __cdecl DLLIdle(float /*fFrameTime*/) {}
