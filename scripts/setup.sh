@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Installs what the two builds need on a Debian 12 machine, skipping what is
+# already there: the native toolchain and test libraries, the MinGW-w64 i686
+# cross compiler, and Wine (32-bit) to run the Windows build.
+set -euo pipefail
+
+packages=(
+    cmake
+    g++
+    make
+    googletest
+    libgtest-dev
+    libgmock-dev
+    libbenchmark-dev
+    libcli11-dev
+    g++-mingw-w64-i686
+    wine
+    wine32:i386
+)
+
+run_as_root() {
+    if [ "$(id -u)" -eq 0 ]; then
+        "$@"
+    else
+        sudo "$@"
+    fi
+}
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if [ ${#missing[@]} -eq 0 ]; then
+    echo "setup: every package is installed"
+    exit 0
+fi
+
+echo "setup: installing ${missing[*]}"
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    run_as_root dpkg --add-architecture i386
+fi
+run_as_root apt-get update
+run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Checks what the built plug-in shows a loader: exactly the five exports, and
+# (for the Windows DLL) imports from no module but KERNEL32, USER32, msvcrt and
+# DINPUT8, so that it loads on its own beside the simulator.
+set -u
+kind=$1
+library=$2
+expected_exports="DLLGetReferenceNumber DLLGetSDKVersion DLLInit DLLInitPrivate DLLKill"
+status=0
+
+if [ "$kind" = windows ]; then
+    dump=$(i686-w64-mingw32-objdump -p "$library") || exit 1
+    exports=$(printf '%s\n' "$dump" |
+        awk '/\[Ordinal\/Name Pointer\] Table/ {on=1; next} on && /^[[:space:]]*\[ *[0-9]+\]/ {print $NF; next} on && NF==0 {on=0}' |
+        sort | tr '\n' ' ' | sed 's/ $//')
+    imports=$(printf '%s\n' "$dump" | awk '/DLL Name:/ {print toupper($3)}' | sort -u)
+    for module in $imports; do
+        case "$module" in
+        KERNEL32.DLL | USER32.DLL | MSVCRT.DLL | DINPUT8.DLL) ;;
+        *) echo "unexpected import: $module"; status=1 ;;
+        esac
+    done
+    echo "imports: $(echo $imports)"
+else
+    exports=$(nm -D --defined-only "$library" | awk '$2 == "T" {print $3}' | sort | tr '\n' ' ' | sed 's/ $//')
+fi
+
+echo "exports: $exports"
+if [ "$exports" != "$expected_exports" ]; then
+    echo "expected exports: $expected_exports"
+    status=1
+fi
+exit $status
