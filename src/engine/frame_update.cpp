@@ -1,3 +1,161 @@
 #include "engine/frame_update.h"
 
-void __cdecl DLLIdle(float /*fFrameTime*/) {}
+#include "device/force_joy.h"
+#include "engine/actuator_state.h"
+#include "engine/effect_set.h"
+#include "engine/flight_mapping.h"
+#include "engine/flight_records.h"
+#include "host/host_api.h"
+#include "support/config.h"
+#include "support/log_file.h"
+#include "support/plugin_state.h"
+
+#include <cstring>
+
+BOOL g_bStartupPending = TRUE;
+BOOL g_bPollFFState = TRUE;
+BOOL g_bActuatorsOn = FALSE;
+BOOL g_bLastActuatorsOn = FALSE;
+DWORD g_dwFFState = 0;
+BOOL g_bJoyPaused = FALSE;
+float g_fElapsedTime = 0.0f;
+float g_fPollTime = 0.0f;
+
+namespace {
+
+constexpr float kPollInterval = 1.0f;
+constexpr int kActuatorMessageSeconds = 1;
+
+HostMessage g_FlapsMessage;
+
+bool JoyConnected() {
+    return g_pJoy != nullptr && g_pJoy->m_bConnected;
+}
+
+void StartUp() {
+    if (FullInitJoystick()) {
+        if (g_bPollFFState == 1 && g_GlobalOptions.UseJoystickState == 0) {
+            // Without polling, forces always count as on.
+            g_bPollFFState = FALSE;
+            g_bLastActuatorsOn = TRUE;
+            g_bActuatorsOn = TRUE;
+        }
+        GetCurrentPlane();
+    }
+    g_bStartupPending = FALSE;
+}
+
+bool HostRuns() {
+    return HostIsSituationActive() != 0 && HostIsPaused() == 0;
+}
+
+void ReportActuatorChange() {
+    if (g_bActuatorsOn == g_bLastActuatorsOn) {
+        return;
+    }
+    if (g_bActuatorsOn) {
+        HostShowMessage("Force Feedback : Actuators ON", kActuatorMessageSeconds);
+        LogWrite("DLLIdle( ) ==> Actuators ON");
+    } else {
+        HostShowMessage("Vyro_Haptiwing : Actuators OFF", kActuatorMessageSeconds);
+        LogWrite("DLLIdle( ) ==> Actuators OFF");
+    }
+    g_bLastActuatorsOn = g_bActuatorsOn;
+}
+
+// About once per 1.0 of frame time, and on every frame while the state word
+// is still 0.
+void PollForceFeedbackState(float frameTime) {
+    g_fPollTime += frameTime;
+    if (!(g_fPollTime > kPollInterval || g_dwFFState == 0)) {
+        return;
+    }
+    const HRESULT result = g_pJoy->State(&g_dwFFState);
+    if (result == E_NOTIMPL) {
+        g_bPollFFState = FALSE;
+        g_bActuatorsOn = TRUE;
+        LogWrite("**** Joy does not support GetForceFeedbackState() !");
+    } else if (result == E_FAIL) {
+        g_bActuatorsOn = TRUE;
+    } else {
+        g_bActuatorsOn = ActuatorsCanPlay(g_dwFFState) ? TRUE : FALSE;
+        ReportActuatorChange();
+    }
+    g_fPollTime = 0.0f;
+}
+
+void SampleUserAircraft(float elapsed) {
+    FlightSample& sample = g_CurSample;
+    FlightFlags& flags = g_CurFlags;
+    HostGetObjectOrientation(&g_UserAircraft, sample.dOrientation);
+    sample.dRollAccel =
+        (sample.dOrientation[2] - g_PrevSample.dOrientation[2]) / static_cast<double>(elapsed);
+    HostGetObjectVerticalSpeed(&g_UserAircraft, &sample.fVerticalSpeed);
+    sample.dPitchAccel =
+        (sample.dOrientation[0] - g_PrevSample.dOrientation[0]) / static_cast<double>(elapsed);
+    HostIsGearUp(&g_UserAircraft, &flags.bGearUp);
+    HostIsGearDown(&g_UserAircraft, &flags.bGearDown);
+    HostGetObjectSpeed(&g_UserAircraft, &sample.fAirSpeed);
+    HostGetOnGround(&g_UserAircraft, &flags.bAirborne);
+    flags.bAirborne = flags.bAirborne == 0 ? 1 : 0;
+    flags.nFlapsPosition = GetFlapsPosition();
+}
+
+} // namespace
+
+void __cdecl DLLIdle(float fFrameTime) {
+    if (g_bSituationReady && g_bStartupPending) {
+        StartUp();
+    }
+
+    if (!HostRuns()) {
+        if (!g_bJoyPaused && JoyConnected()) {
+            g_pJoy->PauseAll();
+            g_bJoyPaused = TRUE;
+        }
+        return;
+    }
+    if (!JoyConnected()) {
+        return;
+    }
+
+    g_fElapsedTime += fFrameTime;
+    if (g_bJoyPaused) {
+        g_pJoy->ResumeAll();
+        g_bJoyPaused = FALSE;
+    }
+    if (!JoyConnected()) {
+        g_fElapsedTime = 0.0f;
+        return;
+    }
+
+    if (g_bPollFFState) {
+        PollForceFeedbackState(fFrameTime);
+    }
+
+    if (HostCheckObject(&g_UserAircraft) != 0) {
+        SampleUserAircraft(g_fElapsedTime);
+    } else {
+        // The host no longer knows the aircraft: find it again; this frame
+        // goes on with the reset records.
+        GetCurrentPlane();
+    }
+
+    // The mapping drives all thirteen effects; a start-up that could not
+    // build them all leaves it out, whatever the actuators say.
+    if (g_bActuatorsOn == 1 && IsEffectSetComplete()) {
+        ApplyFlightChanges();
+        g_PrevFlags = g_CurFlags;
+    }
+    g_PrevSample = g_CurSample;
+    g_fElapsedTime = 0.0f;
+}
+
+std::int32_t GetFlapsPosition() {
+    std::memset(&g_FlapsMessage, 0, sizeof g_FlapsMessage);
+    g_FlapsMessage.dwRequest = FourCC("getd");
+    g_FlapsMessage.dwItem = FourCC("flap");
+    g_FlapsMessage.dwAnswerType = FourCC("int ");
+    HostSendMessage(&g_FlapsMessage);
+    return g_FlapsMessage.lAnswer;
+}

@@ -1,6 +1,7 @@
 // The plug-in's face towards the host: the five exports and the callbacks it
 // registers. Each entry point is a few lines that forward to the module that
 // owns the work.
+#include "engine/effect_set.h"
 #include "engine/frame_update.h"
 #include "host/host_api.h"
 #include "host/plugin_records.h"
@@ -40,7 +41,7 @@ void FillPluginInfo(PluginInfo* info) {
 void __cdecl DLLStartSituation() { g_bSituationReady = TRUE; }
 
 void __cdecl DLLEndSituation() {
-    // The effect set's StopAllEffects comes here, before the line.
+    StopAllEffects();
     LogWrite("===== DLLEndSituation( ) ======");
 }
 
