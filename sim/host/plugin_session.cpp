@@ -51,6 +51,19 @@ void PluginSession::Idle(float frameTime) {
     }
 }
 
+void PluginSession::Frame(float frameTime) { Idle(frameTime); }
+
+void PluginSession::Frame(const FlightState& state, float frameTime) {
+    host_.state = state;
+    Idle(frameTime);
+}
+
+void PluginSession::Frames(int count, float frameTime) {
+    for (int i = 0; i < count; ++i) {
+        Idle(frameTime);
+    }
+}
+
 void PluginSession::Instantiate(DWORD code1, DWORD code2, HostObjectRecord** objectOut) {
     if (callbacks.pfnInstantiate != nullptr) {
         callbacks.pfnInstantiate(code1, code2, objectOut);

@@ -38,12 +38,21 @@ public:
     void StartSituation();
     void EndSituation();
     void Idle(float frameTime);
+
+    // Flying: one host frame is one DLLIdle with the frame time, the host
+    // answering from its flight state as it then stands.
+    void Frame(float frameTime = kDefaultFrameTime);
+    // Sets the host's flight state, then runs one frame.
+    void Frame(const FlightState& state, float frameTime = kDefaultFrameTime);
+    // `count` frames of the current flight state.
+    void Frames(int count, float frameTime = kDefaultFrameTime);
     void Instantiate(DWORD code1, DWORD code2, HostObjectRecord** objectOut);
     void DestroyObject(HostObjectRecord* object);
     int ControlCanBeUsed();
 
     static constexpr DWORD kDefaultReference = 0x2A51;
     static constexpr DWORD kDefaultHostValue = 0x0BADF00D;
+    static constexpr float kDefaultFrameTime = 1.0f / 30.0f;
 
 private:
     StandInHost& host_;

@@ -198,6 +198,7 @@ StandInHost::StandInHost() : previous_(g_current) {
     table_.pfn[kIsPaused] = AsSlot(&IsPaused);
     table_.pfn[kGetGroundType] = AsSlot(&GetGroundType);
     g_current = this;
+    OpenWindow();
 }
 
 StandInHost::~StandInHost() {
@@ -208,6 +209,15 @@ StandInHost::~StandInHost() {
 }
 
 StandInHost* StandInHost::Current() { return g_current; }
+
+void StandInHost::OpenWindow(const std::string& title) {
+    window_.reset();
+    window_ = std::make_unique<HostWindow>(title);
+}
+
+void StandInHost::CloseWindow() { window_.reset(); }
+
+HWND StandInHost::window() const { return window_ ? window_->handle() : nullptr; }
 
 HostObjectRecord* StandInHost::NewObjectRecord(DWORD referenceNumber) {
     objectRequests.push_back(referenceNumber);

@@ -8,8 +8,10 @@
 
 #include "flight_state.h"
 #include "host/host_api.h"
+#include "host_window.h"
 
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -32,6 +34,8 @@ struct RegisteredType {
 
 class StandInHost {
 public:
+    // Opens the host's main window (kDefaultWindowTitle), active and in the
+    // foreground, as a simulator has one while it runs.
     StandInHost();
     ~StandInHost();
 
@@ -44,6 +48,13 @@ public:
 
     // What the slots answer from; change it between frames.
     FlightState state;
+
+    // The host's main window: replaced by a new one with `title`, or closed,
+    // leaving the host's thread without an active window.
+    void OpenWindow(const std::string& title = kDefaultWindowTitle);
+    void CloseWindow();
+    // Its handle; null while closed.
+    HWND window() const;
     // HostNewPluginObject (slot 0) answers null when set.
     bool giveNoObjectRecord = false;
 
@@ -67,6 +78,7 @@ private:
     HostApiTable table_;
     std::deque<HostObjectRecord> records_;
     StandInHost* previous_;
+    std::unique_ptr<HostWindow> window_;
 };
 
 // The reference the host writes into a HostObjectRef for the user aircraft.
