@@ -5,6 +5,7 @@
 #include "engine/frame_update.h"
 #include "host/host_api.h"
 #include "host/plugin_records.h"
+#include "support/config.h"
 #include "support/log_file.h"
 #include "support/plugin_state.h"
 
@@ -104,8 +105,9 @@ PLUGIN_EXPORT int __cdecl DLLInit(PluginCallbacks* callbacks, PluginInfo* info, 
     LogWrite("===== DLLInit( ) START =====");
     LogWrite(g_szIniPath);
 
-    // The options are read here; the line reports UseJoystickState.
-    LogWrite("UseJoystickState == 0");
+    ReadGlobalOptions();
+    LogWrite(g_GlobalOptions.UseJoystickState == 0 ? "UseJoystickState == 0"
+                                                   : "UseJoystickState == 1");
 
     HostRegisterObjectType(hostValue, kObjectTypeCode1, kObjectTypeCode2);
 

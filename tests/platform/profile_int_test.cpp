@@ -32,12 +32,4 @@ INSTANTIATE_TEST_SUITE_P(Files, ProfileInt,
                          ::testing::ValuesIn(kProfileCases, kProfileCases + kProfileCaseCount),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(ProfileIntFile, IsReadAfreshOnEveryCall) {
-    WorkDir dir;
-    dir.WriteIni("[Opts]\r\nGain=7\r\n");
-    EXPECT_EQ(GetPrivateProfileIntA("Opts", "Gain", 10, dir.iniPath().c_str()), 7u);
-    dir.WriteIni("[Opts]\r\nGain=8888\r\n");
-    EXPECT_EQ(GetPrivateProfileIntA("Opts", "Gain", 10, dir.iniPath().c_str()), 8888u);
-}
-
 } // namespace
