@@ -19,8 +19,9 @@ constexpr int kAircraftNameSize = 64;
 
 // The user aircraft's settings, rebuilt from zero by each GetCurrentPlane.
 struct AircraftProfile {
-    // The name as the host writes it, which may fill all 64 bytes without a
-    // terminator; every use bounds it to the buffer.
+    // The name as the host writes it. A host may fill all 64 bytes without a
+    // terminator, so the last byte is always set to NUL: this is a string of
+    // at most 63 characters.
     char szAircraftName[kAircraftNameSize];
     std::int32_t LowestSpeed;      // scaled "LowestSpeed"; -1 when not set
     std::int32_t LowestFlapSpeed;  // scaled "LowestFlapSpeed"; -1 when not set

@@ -7,7 +7,7 @@
 #include "engine/flight_records.h"
 #include "support/config.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <ostream>
