@@ -1,6 +1,7 @@
 // The plug-in's face towards the host: the five exports and the callbacks it
 // registers. Each entry point is a few lines that forward to the module that
 // owns the work.
+#include "device/force_joy.h"
 #include "engine/effect_set.h"
 #include "engine/frame_update.h"
 #include "host/host_api.h"
@@ -111,7 +112,12 @@ PLUGIN_EXPORT int __cdecl DLLInit(PluginCallbacks* callbacks, PluginInfo* info, 
 
     HostRegisterObjectType(hostValue, kObjectTypeCode1, kObjectTypeCode2);
 
-    // The joystick object is created here; without it DLLInit returns 0.
+    // The constructor opens nothing; the first frame connects the joystick.
+    // Without the object there is nothing for DLLIdle to drive.
+    g_pJoy = new (std::nothrow) CForceJoy;
+    if (g_pJoy == nullptr) {
+        return 0;
+    }
 
     if (callbacks != nullptr) {
         callbacks->pfnIdle = DLLIdle;
@@ -120,7 +126,13 @@ PLUGIN_EXPORT int __cdecl DLLInit(PluginCallbacks* callbacks, PluginInfo* info, 
 }
 
 PLUGIN_EXPORT void __cdecl DLLKill() {
-    // The effect set is released and the joystick reset and deleted here.
+    if (g_pJoy != nullptr) {
+        // The effects go before the device they live on.
+        ReleaseAllEffects();
+        g_pJoy->Reset();
+        delete g_pJoy;
+        g_pJoy = nullptr;
+    }
     LogWrite("===== DLLKill( ) ======");
     delete g_pLog;
     g_pLog = nullptr;

@@ -453,5 +453,5 @@ struct IDirectInput8A : public IUnknown {
 };
 
 // Natively given by the simulated DirectInput.
-HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut,
-                                  LPUNKNOWN punkOuter);
+extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf,
+                                             LPVOID* ppvOut, LPUNKNOWN punkOuter);

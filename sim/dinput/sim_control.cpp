@@ -1,0 +1,184 @@
+// The control and read-back API of the simulated DirectInput.
+#include "sim_state.h"
+
+namespace simdi {
+
+using namespace detail;
+
+void Reset() {
+    State& state = TheState();
+    state.joysticks.clear();
+    state.faults.clear();
+    state.calls.clear();
+    state.violations.clear();
+    state.objects.clear();
+    state.effects.clear();
+    state.devices.clear();
+    state.directInputs.clear();
+    state.frame = 0;
+    state.clock = 0;
+    state.recording = true;
+}
+
+std::size_t AddJoystick(const Joystick& joystick) {
+    TheState().joysticks.push_back(joystick);
+    return TheState().joysticks.size() - 1;
+}
+
+std::size_t JoystickCount() {
+    return TheState().joysticks.size();
+}
+
+Joystick& JoystickAt(std::size_t index) {
+    return TheState().joysticks.at(index);
+}
+
+GUID JoystickInstanceGuid(std::size_t index) {
+    return InstanceGuidOf(index);
+}
+
+void FailOnce(Method method, HRESULT result) {
+    TheState().faults.push_back(Fault{method, result, 0, 1});
+}
+
+void FailFrom(Method method, std::size_t nth, HRESULT result) {
+    TheState().faults.push_back(Fault{method, result, nth, static_cast<std::size_t>(-1)});
+}
+
+void FailAlways(Method method, HRESULT result) {
+    FailFrom(method, 0, result);
+}
+
+void ClearFailures() {
+    TheState().faults.clear();
+}
+
+void SetFrame(std::uint64_t frame) {
+    TheState().frame = frame;
+}
+
+std::uint64_t Frame() {
+    return TheState().frame;
+}
+
+void SetRecording(bool on) {
+    TheState().recording = on;
+}
+
+const std::vector<Call>& Calls() {
+    return TheState().calls;
+}
+
+void ClearCalls() {
+    TheState().calls.clear();
+}
+
+std::vector<Call> CallsOf(Method method) {
+    std::vector<Call> selected;
+    for (const Call& call : TheState().calls) {
+        if (call.method == method) {
+            selected.push_back(call);
+        }
+    }
+    return selected;
+}
+
+std::size_t CountCalls(Method method) {
+    std::size_t count = 0;
+    for (const Call& call : TheState().calls) {
+        count += call.method == method ? 1 : 0;
+    }
+    return count;
+}
+
+std::vector<Method> Sequence() {
+    std::vector<Method> methods;
+    methods.reserve(TheState().calls.size());
+    for (const Call& call : TheState().calls) {
+        methods.push_back(call.method);
+    }
+    return methods;
+}
+
+std::vector<ObjectInfo> Objects() {
+    std::vector<ObjectInfo> objects;
+    for (const ObjectCore* core : TheState().objects) {
+        objects.push_back(
+            ObjectInfo{core->id, core->kind, core->refCount, core->joystick, core->parent});
+    }
+    return objects;
+}
+
+ULONG RefCount(ObjectId id) {
+    const ObjectCore* core = Find(id);
+    return core != nullptr ? core->refCount : 0;
+}
+
+std::size_t LiveObjects() {
+    std::size_t count = 0;
+    for (const ObjectCore* core : TheState().objects) {
+        count += core->refCount > 0 ? 1 : 0;
+    }
+    return count;
+}
+
+const std::vector<std::string>& Violations() {
+    return TheState().violations;
+}
+
+void ReadLevels(std::vector<EffectLevel>& out) {
+    out.clear();
+    for (const auto& effect : TheState().effects) {
+        if (effect->core.refCount == 0) {
+            continue;
+        }
+        const SimDevice* device = effect->Device();
+        DIPERIODIC periodic{};
+        DICONDITION condition{};
+        std::memcpy(&periodic, effect->typeSpecific, sizeof periodic);
+        std::memcpy(&condition, effect->typeSpecific, sizeof condition);
+        EffectLevel level{};
+        level.effect = effect->core.id;
+        level.device = effect->core.parent;
+        level.type = effect->type;
+        level.family = effect->family;
+        level.magnitude = effect->Magnitude();
+        level.gain = effect->gain;
+        level.duration = effect->duration;
+        level.period = effect->family == EffectFamily::Periodic ? periodic.dwPeriod : 0;
+        level.deadBand = effect->family == EffectFamily::Condition ? condition.lDeadBand : 0;
+        level.downloaded = effect->downloaded;
+        level.playing = effect->Playing();
+        level.paused = device != nullptr && device->paused;
+        out.push_back(level);
+    }
+}
+
+std::vector<EffectLevel> Levels() {
+    std::vector<EffectLevel> levels;
+    ReadLevels(levels);
+    return levels;
+}
+
+bool ReadDeviceState(ObjectId id, DeviceState& out) {
+    const SimDevice* device = DeviceById(id);
+    if (device == nullptr) {
+        return false;
+    }
+    out.device = id;
+    out.acquired = device->acquired;
+    out.cooperativeLevel = device->cooperativeLevel;
+    out.window = device->window;
+    out.dataFormatSize = device->dataFormatSize;
+    out.autoCenter = device->autoCenter;
+    out.gain = device->gain;
+    out.paused = device->paused;
+    out.forceFeedbackState = device->forceFeedbackState;
+    return true;
+}
+
+void AdvanceTime(DWORD microseconds) {
+    TheState().clock += microseconds;
+}
+
+} // namespace simdi

@@ -1,0 +1,73 @@
+// Names of the simulated methods and one-line descriptions of recorded calls.
+#include "sim_state.h"
+
+#include <cstdio>
+
+namespace simdi {
+
+const char* MethodName(Method method) {
+    static const char* const names[] = {
+        "DirectInput8Create",
+        "IDirectInput8A::QueryInterface",
+        "IDirectInput8A::AddRef",
+        "IDirectInput8A::Release",
+        "IDirectInput8A::CreateDevice",
+        "IDirectInput8A::EnumDevices",
+        "IDirectInput8A::(other)",
+        "IDirectInputDevice8A::QueryInterface",
+        "IDirectInputDevice8A::AddRef",
+        "IDirectInputDevice8A::Release",
+        "IDirectInputDevice8A::EnumObjects",
+        "IDirectInputDevice8A::GetProperty",
+        "IDirectInputDevice8A::SetProperty",
+        "IDirectInputDevice8A::Acquire",
+        "IDirectInputDevice8A::Unacquire",
+        "IDirectInputDevice8A::SetDataFormat",
+        "IDirectInputDevice8A::SetCooperativeLevel",
+        "IDirectInputDevice8A::GetDeviceInfo",
+        "IDirectInputDevice8A::CreateEffect",
+        "IDirectInputDevice8A::GetForceFeedbackState",
+        "IDirectInputDevice8A::SendForceFeedbackCommand",
+        "IDirectInputDevice8A::(other)",
+        "IDirectInputEffect::QueryInterface",
+        "IDirectInputEffect::AddRef",
+        "IDirectInputEffect::Release",
+        "IDirectInputEffect::GetEffectGuid",
+        "IDirectInputEffect::GetParameters",
+        "IDirectInputEffect::SetParameters",
+        "IDirectInputEffect::Start",
+        "IDirectInputEffect::Stop",
+        "IDirectInputEffect::GetEffectStatus",
+        "IDirectInputEffect::Download",
+        "IDirectInputEffect::Unload",
+        "IDirectInputEffect::(other)",
+    };
+    static_assert(sizeof names / sizeof names[0] == static_cast<std::size_t>(Method::Count),
+                  "one name per method");
+    const std::size_t index = static_cast<std::size_t>(method);
+    return index < static_cast<std::size_t>(Method::Count) ? names[index] : "(unknown)";
+}
+
+std::string Describe(const Call& call) {
+    char line[512];
+    const int length =
+        std::snprintf(line, sizeof line, "frame %llu: %s on %u -> 0x%08X flags 0x%08X value %u",
+                      static_cast<unsigned long long>(call.frame), MethodName(call.method),
+                      static_cast<unsigned>(call.object), static_cast<unsigned>(call.result),
+                      static_cast<unsigned>(call.flags), static_cast<unsigned>(call.value));
+    if (length < 0 || static_cast<std::size_t>(length) >= sizeof line) {
+        return line;
+    }
+    if (call.method == Method::SetParameters || call.method == Method::CreateEffect) {
+        const EffectParams& e = call.effect;
+        std::snprintf(line + length, sizeof line - static_cast<std::size_t>(length),
+                      " [size %u flags 0x%X duration %u gain %u axes %u cb %u delay %u]",
+                      static_cast<unsigned>(e.dwSize), static_cast<unsigned>(e.dwFlags),
+                      static_cast<unsigned>(e.dwDuration), static_cast<unsigned>(e.dwGain),
+                      static_cast<unsigned>(e.cAxes), static_cast<unsigned>(e.cbTypeSpecificParams),
+                      static_cast<unsigned>(e.dwStartDelay));
+    }
+    return line;
+}
+
+} // namespace simdi
