@@ -1,0 +1,203 @@
+// check-ini: the values the plug-in will use and the warnings a pilot gets,
+// from a table of INI files.
+#include "check_ini.h"
+#include "ini_text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+using hsim::AnalyseIni;
+using hsim::IniReport;
+
+namespace {
+
+const char kOptions[] = "[Haptiwing options]\nUseJoystickState=0\nUseBuffetingEffect=1\n"
+                        "GlobalJoystickGain=10\n";
+
+std::vector<std::string> WarningTexts(const IniReport& report) {
+    std::vector<std::string> texts;
+    for (const auto& warning : report.warnings) {
+        texts.push_back(std::to_string(warning.line) + ": " + warning.text);
+    }
+    return texts;
+}
+
+struct IniCase {
+    const char* what;
+    std::string text;
+    // Each expected warning: "<line>: <start of the text>", in line order.
+    std::vector<std::string> warnings;
+};
+
+std::ostream& operator<<(std::ostream& out, const IniCase& c) {
+    return out << c.what;
+}
+
+class CheckIniWarnings : public ::testing::TestWithParam<IniCase> {};
+
+TEST_P(CheckIniWarnings, GivesExactlyTheseWarnings) {
+    const std::vector<std::string> actual = WarningTexts(AnalyseIni(GetParam().text));
+    ASSERT_EQ(actual.size(), GetParam().warnings.size()) << ::testing::PrintToString(actual);
+    for (std::size_t i = 0; i < actual.size(); ++i) {
+        EXPECT_EQ(actual[i].rfind(GetParam().warnings[i], 0), 0u) << actual[i];
+    }
+}
+
+const std::string kGoodAircraft = "[Trainer]\nLowestSpeed=50\nLowestFlapSpeed=40\n"
+                                  "HighestSpeed=160\nFlapsPositionNbr=3\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckIniWarnings,
+    ::testing::Values(
+        IniCase{"good file", std::string(kOptions) + kGoodAircraft, {}},
+        IniCase{"comments and blank lines",
+                "; pilot notes\n\n" + std::string(kOptions) + "# more\n" + kGoodAircraft,
+                {}},
+        IniCase{"misspelt key",
+                std::string(kOptions) + "[Trainer]\nLowestSpped=50\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=160\nFlapsPositionNbr=3\n",
+                {"6: unknown key \"LowestSpped\" in [Trainer] (did you mean \"LowestSpeed\"?)",
+                 "7: \"LowestFlapSpeed\" is set but \"LowestSpeed\" is not"}},
+        IniCase{"unknown key far from any",
+                std::string(kOptions) + kGoodAircraft + "Colour=red\n",
+                {"10: unknown key \"Colour\" in [Trainer]; the plug-in ignores it"}},
+        IniCase{"unknown option",
+                std::string(kOptions) + "UseBuffeting=1\n" + kGoodAircraft,
+                {"5: unknown key \"UseBuffeting\" in [Haptiwing options] (did you mean "
+                 "\"UseBuffetingEffect\"?)"}},
+        IniCase{"highest speed zero",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=50\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=0\nFlapsPositionNbr=3\n",
+                {"8: \"HighestSpeed\" reads as 0"}},
+        IniCase{"flaps count zero",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=50\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=160\nFlapsPositionNbr=0\n",
+                {"9: \"FlapsPositionNbr\" reads as 0"}},
+        IniCase{"flap speed not below",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=50\nLowestFlapSpeed=50\n"
+                                        "HighestSpeed=160\nFlapsPositionNbr=3\n",
+                {"7: \"LowestFlapSpeed\" is not below \"LowestSpeed\""}},
+        IniCase{"flap speed without lowest speed",
+                std::string(kOptions) + "[Trainer]\nLowestFlapSpeed=40\nHighestSpeed=160\n"
+                                        "AccelerationRollFactor=5\nFlapsPositionNbr=3\n",
+                {"6: \"LowestFlapSpeed\" is set but \"LowestSpeed\" is not"}},
+        IniCase{"negative value",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=-50\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=160\nFlapsPositionNbr=3\n",
+                {"6: \"LowestSpeed\" is negative (-50); the plug-in reads it as 4294967246"}},
+        IniCase{"non-numeric value",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=fifty\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=160\nFlapsPositionNbr=3\n",
+                {"6: \"LowestSpeed\" is not a whole number (\"fifty\"); the plug-in reads it as 0",
+                 "7: \"LowestFlapSpeed\" is set but \"LowestSpeed\" is not"}},
+        IniCase{
+            "trailing text",
+            std::string(kOptions) + "[Trainer]\nLowestSpeed=50 kts\n"
+                                    "LowestFlapSpeed=40\nHighestSpeed=160\n"
+                                    "FlapsPositionNbr=3\n",
+            {"6: \"LowestSpeed\" is not a whole number (\"50 kts\"); the plug-in reads it as 50"}},
+        IniCase{"empty value",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=160\nAccelerationRollFactor=4\n"
+                                        "FlapsPositionNbr=3\n",
+                {"6: \"LowestSpeed\" has no value; the plug-in uses the default 0",
+                 "7: \"LowestFlapSpeed\" is set but"}},
+        IniCase{"duplicate key",
+                std::string(kOptions) + kGoodAircraft + "lowestspeed=60\n",
+                {"10: key \"lowestspeed\" appears again in [Trainer] (first at line 6)"}},
+        IniCase{"duplicate section",
+                std::string(kOptions) + kGoodAircraft +
+                    "[TRAINER]\n"
+                    "LowestSpeed=70\n",
+                {"10: section [TRAINER] appears again (first at line 5)"}},
+        IniCase{"section counted as missing",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=80\n",
+                {"5: [Trainer] has 5 of its 6 keys missing or at their defaults"}},
+        IniCase{"defaults spelt out count as defaults",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=90\nHighestSpeed=500\n"
+                                        "AccelerationRollFactor=9\nAccelerationPitchFactor=9\n"
+                                        "FlapsPositionNbr=1\n",
+                {"5: [Trainer] has 5 of its 6 keys"}},
+        IniCase{"options out of range",
+                "[Haptiwing options]\nUseJoystickState=2\nUseBuffetingEffect=3\n"
+                "GlobalJoystickGain=0\n" +
+                    kGoodAircraft,
+                {"2: \"UseJoystickState\" 2 is outside 0..1",
+                 "3: \"UseBuffetingEffect\" 3 is outside 0..1",
+                 "4: \"GlobalJoystickGain\" 0 is outside 1..10; the plug-in uses 1"}},
+        IniCase{"gain above ten",
+                "[Haptiwing options]\nGlobalJoystickGain=250\n" + kGoodAircraft,
+                {"2: \"GlobalJoystickGain\" 250 is outside 1..10; the plug-in uses 10"}},
+        IniCase{"no options section", kGoodAircraft, {"0: no [Haptiwing options] section"}},
+        IniCase{"stray line",
+                std::string(kOptions) + "just words\n" + kGoodAircraft,
+                {"5: not a [section] or key=value line"}},
+        IniCase{"name too long",
+                std::string(kOptions) + "[" + std::string(64, 'A') +
+                    "]\nLowestSpeed=50\n"
+                    "LowestFlapSpeed=40\n",
+                {"5: section name is longer than the 63 characters"}}));
+
+TEST(CheckIniValues, SpeedsScaleByTheSinglePrecisionFactor) {
+    const IniReport report =
+        AnalyseIni(std::string(kOptions) + "[A]\nLowestSpeed=100\nLowestFlapSpeed=80\n"
+                                           "HighestSpeed=250\nAccelerationRollFactor=4\n"
+                                           "AccelerationPitchFactor=7\nFlapsPositionNbr=4\n");
+    ASSERT_EQ(report.aircraft.size(), 1u);
+    const hsim::AircraftSettings& s = report.aircraft[0].settings;
+    EXPECT_EQ(s.lowestSpeed, 179);
+    EXPECT_EQ(s.lowestFlapSpeed, 143);
+    EXPECT_EQ(s.highestSpeed, 449);
+    EXPECT_EQ(s.springScale, static_cast<float>(8000.0 / 449));
+    EXPECT_EQ(s.rollScale, 3600.0f);
+    EXPECT_EQ(s.pitchScale, 7700.0f);
+    EXPECT_EQ(s.defaults, 0);
+    EXPECT_EQ(hsim::ScaleSpeed(500), 899);
+    EXPECT_EQ(hsim::ScaleSpeed(50), 89);
+}
+
+TEST(CheckIniValues, StallSpeedFollowsTheFlapsAsTheMappingMovesIt) {
+    hsim::AircraftSettings s;
+    s.lowestSpeed = 216;
+    s.lowestFlapSpeed = 180;
+    s.flapsPositionNbr = 4;
+    EXPECT_EQ(hsim::StallSpeedFor(s, 0), 216);
+    EXPECT_EQ(hsim::StallSpeedFor(s, 1), 207);
+    EXPECT_EQ(hsim::StallSpeedFor(s, 2), 198);
+    EXPECT_EQ(hsim::StallSpeedFor(s, 4), 180);
+    s.flapsPositionNbr = 0;
+    EXPECT_EQ(hsim::StallSpeedFor(s, 2), 216);
+}
+
+TEST(CheckIniValues, AllDefaultsGiveTheDefaultProfileAndCountAsMissing) {
+    const IniReport report = AnalyseIni(std::string(kOptions) + "[Empty]\n");
+    const hsim::AircraftSettings& s = report.aircraft.at(0).settings;
+    EXPECT_EQ(s.lowestSpeed, -1);
+    EXPECT_EQ(s.lowestFlapSpeed, -1);
+    EXPECT_EQ(s.highestSpeed, 899);
+    EXPECT_EQ(s.springScale, 8000.0f / 899);
+    EXPECT_EQ(s.defaults, 6);
+    EXPECT_FALSE(s.found());
+}
+
+TEST(CheckIniValues, FourDefaultsStillCountAsFound) {
+    const IniReport report =
+        AnalyseIni(std::string(kOptions) + "[Two]\nLowestSpeed=60\nLowestFlapSpeed=50\n");
+    EXPECT_EQ(report.aircraft.at(0).settings.defaults, 4);
+    EXPECT_TRUE(report.aircraft.at(0).settings.found());
+}
+
+TEST(CheckIniFormat, PrintsEveryValueAndEachWarningWithFileAndLine) {
+    const std::string text = hsim::FormatIniReport(
+        AnalyseIni(std::string(kOptions) + "[Trainer]\nLowestSpped=5\n"), "my.ini");
+    EXPECT_THAT(text, ::testing::HasSubstr("GlobalJoystickGain        10 -> gain 10000"));
+    EXPECT_THAT(text, ::testing::HasSubstr("[Trainer] NOT FOUND (6 of 6 keys at their defaults"));
+    EXPECT_THAT(text, ::testing::HasSubstr("HighestSpeed              500 -> 899"));
+    EXPECT_THAT(text, ::testing::HasSubstr("my.ini:6: warning: unknown key \"LowestSpped\""));
+}
+
+} // namespace

@@ -1,0 +1,145 @@
+// The built-in circuit flies what the replay tool promises: each phase in
+// order, a realistic touchdown, the gear cycle, slow flight with every flaps
+// position, and the host's events at the end.
+#include "circuit.h"
+#include "number_format.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::Contains;
+
+class Circuit : public ::testing::Test {
+protected:
+    hsim::Flight flight = hsim::BuildCircuit();
+
+    // The last frame of `phase`, when the aircraft has settled into it.
+    std::size_t LastFrameOf(const std::string& phase) const {
+        for (std::size_t p = 0; p + 1 < flight.phases.size(); ++p) {
+            if (flight.phases[p].name == phase) {
+                return flight.phases[p + 1].firstFrame - 1;
+            }
+        }
+        ADD_FAILURE() << "no phase " << phase << " before the last";
+        return 0;
+    }
+
+    std::size_t FirstFrameOf(const std::string& phase) const {
+        for (const auto& p : flight.phases) {
+            if (p.name == phase) {
+                return p.firstFrame;
+            }
+        }
+        ADD_FAILURE() << "no phase " << phase;
+        return 0;
+    }
+};
+
+TEST_F(Circuit, HasEveryPhaseInOrder) {
+    std::vector<std::string> names;
+    for (const auto& phase : flight.phases) {
+        names.push_back(phase.name);
+    }
+    const std::vector<std::string> expected = {"taxi on asphalt",
+                                               "taxi on grass",
+                                               "take-off roll",
+                                               "gear up",
+                                               "climb",
+                                               "left turn",
+                                               "right turn",
+                                               "slow flight, flaps 0",
+                                               "slow flight, flaps 3",
+                                               "gear down",
+                                               "approach",
+                                               "touchdown and roll-out",
+                                               "pause",
+                                               "end of situation"};
+    std::size_t at = 0;
+    for (const std::string& name : expected) {
+        while (at < names.size() && names[at] != name) {
+            ++at;
+        }
+        EXPECT_LT(at, names.size()) << name << " missing or out of order";
+    }
+}
+
+TEST_F(Circuit, FramesComeEverySixtiethOfASecond) {
+    for (std::size_t i = 0; i < flight.frames.size(); ++i) {
+        ASSERT_EQ(hsim::FrameTime(flight, i), static_cast<float>(1.0 / 60)) << i;
+    }
+}
+
+TEST_F(Circuit, TouchesDownOnceAfterTakeOffAtARealisticSinkRate) {
+    int takeOffs = 0;
+    int touchdowns = 0;
+    for (std::size_t i = 1; i < flight.frames.size(); ++i) {
+        const auto& previous = flight.frames[i - 1];
+        const auto& frame = flight.frames[i];
+        takeOffs += previous.onGround && !frame.onGround;
+        if (!previous.onGround && frame.onGround) {
+            ++touchdowns;
+            EXPECT_LT(previous.verticalSpeed, -0.5f);
+            EXPECT_GT(previous.verticalSpeed, -3.0f);
+        }
+    }
+    EXPECT_EQ(takeOffs, 1);
+    EXPECT_EQ(touchdowns, 1);
+}
+
+TEST_F(Circuit, GearGoesUpThroughTravelAndComesDownAgain) {
+    std::vector<std::string> states;
+    for (const auto& frame : flight.frames) {
+        const std::string state = frame.gearUp ? "up" : frame.gearDown ? "down" : "moving";
+        if (states.empty() || states.back() != state) {
+            states.push_back(state);
+        }
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"down", "moving", "up", "moving", "down"}));
+}
+
+TEST_F(Circuit, SlowFlightUsesEveryFlapsPosition) {
+    for (int flaps = 0; flaps <= 3; ++flaps) {
+        const auto& frame =
+            flight.frames[LastFrameOf("slow flight, flaps " + std::to_string(flaps))];
+        EXPECT_EQ(frame.flaps, flaps);
+        EXPECT_LT(frame.airSpeed, 125.0f);
+    }
+}
+
+TEST_F(Circuit, TaxiesOnTwoSurfaces) {
+    EXPECT_NE(flight.frames[FirstFrameOf("taxi on asphalt") + 60].groundType,
+              flight.frames[FirstFrameOf("taxi on grass") + 60].groundType);
+}
+
+TEST_F(Circuit, EndsWithPauseResumeAndTheEndOfTheSituation) {
+    EXPECT_EQ(flight.frames[FirstFrameOf("pause")].events, unsigned{hsim::kEventPause});
+    EXPECT_EQ(flight.frames[FirstFrameOf("taxi to parking")].events, unsigned{hsim::kEventResume});
+    EXPECT_EQ(flight.frames[FirstFrameOf("end of situation")].events,
+              unsigned{hsim::kEventEndSituation});
+}
+
+TEST(LongFlight, LastsExactlyTheFramesAskedAndEndsTheSituation) {
+    const hsim::Flight flight = hsim::BuildLongFlight(216000);
+    ASSERT_EQ(flight.frames.size(), 216000u);
+    EXPECT_EQ(flight.frames.back().events & hsim::kEventEndSituation,
+              unsigned{hsim::kEventEndSituation});
+    for (const auto& phase : flight.phases) {
+        EXPECT_LT(phase.firstFrame, flight.frames.size());
+    }
+}
+
+TEST(NumberFormat, RoundsHalfAwayFromZeroWithFixedDecimals) {
+    EXPECT_EQ(hsim::Fixed(0.0, 3), "0.000");
+    EXPECT_EQ(hsim::Fixed(-0.0004, 3), "0.000");
+    EXPECT_EQ(hsim::Fixed(1.0 / 60, 4), "0.0167");
+    EXPECT_EQ(hsim::Fixed(-2.5, 0), "-3");
+    EXPECT_EQ(hsim::Fixed(123.456, 1), "123.5");
+    EXPECT_EQ(hsim::Fixed(-1.5, 2), "-1.50");
+}
+
+} // namespace

@@ -1,0 +1,97 @@
+#include "cli.h"
+
+#include "fly_command.h"
+#include "stick_presets.h"
+
+#include <CLI/CLI.hpp>
+
+#include <cstring>
+#include <vector>
+
+namespace hsim {
+
+namespace {
+
+std::string StickHelp() {
+    std::string text = "Simulated joysticks (--stick):\n";
+    for (const StickPreset& preset : StickPresets()) {
+        text += "  ";
+        text += preset.name;
+        const std::size_t length = std::strlen(preset.name);
+        text.append(length < 20 ? 20 - length : 1, ' ');
+        text += preset.description;
+        text += "\n";
+    }
+    return text;
+}
+
+std::vector<std::string> StickNames() {
+    std::vector<std::string> names;
+    for (const StickPreset& preset : StickPresets()) {
+        names.push_back(preset.name);
+    }
+    return names;
+}
+
+const char kExitCodes[] = "Exit status: 0 done, 1 check-ini found warnings, 2 wrong command "
+                          "line, 3 unreadable or malformed flight or INI file, 4 the plug-in "
+                          "could not be loaded or an output file not written.";
+
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"haptiwing-sim: flies a flight through the Haptiwing plug-in with a simulated "
+                 "force-feedback joystick and shows what the stick would feel.",
+                 "haptiwing-sim"};
+    app.footer(kExitCodes);
+    app.require_subcommand(1);
+
+    FlyArguments fly;
+    fly.stick = kDefaultStick;
+    CLI::App* flyCommand = app.add_subcommand(
+        "fly", "Fly a flight (the built-in circuit when no FLIGHT is given) and write trace.csv, "
+               "events.csv, Haptiwing.log, messages.txt and report.html");
+    flyCommand->add_option("FLIGHT", fly.flightFile,
+                           "A flight file (CSV, see docs/flight-format.md)");
+    flyCommand->add_option("--ini", fly.iniFile,
+                           "The INI file the plug-in reads (default: samples/Haptiwing.ini)");
+    flyCommand->add_option("--aircraft", fly.aircraft,
+                           "The user aircraft's name as the host gives it, which names its INI "
+                           "section (default: Piper PA-28R Arrow)");
+    flyCommand->add_option("--stick", fly.stick, "The simulated joystick, by name (see below)")
+        ->check(CLI::IsMember(StickNames()))
+        ->capture_default_str();
+    flyCommand->add_option("--plugin", fly.pluginPath,
+                           "The plug-in library (default: the one built beside this program)");
+    flyCommand->add_option("--out", fly.outDir, "The folder for the results")
+        ->capture_default_str();
+    flyCommand->add_flag("-q,--quiet", fly.quiet, "Print no summary");
+    flyCommand->footer(StickHelp() + "\n" + kExitCodes);
+
+    std::string iniFile;
+    CLI::App* checkCommand = app.add_subcommand(
+        "check-ini", "Show what the plug-in will make of an INI file: the values of every "
+                     "aircraft section, whether it counts as found, and warnings");
+    checkCommand->add_option("FILE", iniFile, "The INI file")->required();
+    checkCommand->footer(kExitCodes);
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp& help) {
+        app.exit(help, out, err);
+        return kExitOk;
+    } catch (const CLI::CallForAllHelp& help) {
+        app.exit(help, out, err);
+        return kExitOk;
+    } catch (const CLI::ParseError& error) {
+        app.exit(error, out, err);
+        return kExitUsage;
+    }
+
+    if (flyCommand->parsed()) {
+        return RunFly(fly, out, err);
+    }
+    return RunCheckIni(iniFile, out, err);
+}
+
+} // namespace hsim

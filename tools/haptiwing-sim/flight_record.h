@@ -1,0 +1,54 @@
+// What a replay saw, frame by frame: each effect's state on the simulated
+// joystick, every device call, the messages the plug-in showed and its log.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace hsim {
+
+constexpr int kEffectCount = 13;
+
+struct EffectName {
+    const char* column; // in trace.csv and the report
+    const char* global; // the plug-in's own name for it
+    const char* role;
+};
+// In the order in which the plug-in builds its effect set.
+extern const EffectName kEffectNames[kEffectCount];
+
+struct FrameRecord {
+    std::uint16_t playing = 0; // bit i: effect i plays
+    std::int32_t magnitude[kEffectCount] = {};
+    bool Plays(int effect) const { return (playing >> effect & 1u) != 0; }
+};
+
+// Calls before the first frame (DLLInit) have frame 0; frame n is the n-th
+// DLLIdle (1-based, the n-th row of the trace).
+struct DeviceCallRecord {
+    std::size_t frame;
+    std::string stage; // "init", "frame", "end-situation", "kill"
+    std::string call;  // the method and its arguments
+    std::string result;
+};
+
+struct MessageRecord {
+    std::size_t frame;
+    std::string text;
+    int seconds;
+};
+
+struct FlightRecord {
+    std::string flightName;
+    std::string aircraft;
+    std::string stick;
+    std::string iniName;
+    std::vector<FrameRecord> frames;
+    std::vector<DeviceCallRecord> calls;
+    std::vector<MessageRecord> messages;
+    std::string log; // the plug-in's log file as it left it
+};
+
+} // namespace hsim
