@@ -259,7 +259,8 @@ std::string Float(float value) {
     if (value == std::numeric_limits<float>::infinity()) {
         return "infinite";
     }
-    return Fixed(value, 6);
+    const double whole = static_cast<double>(static_cast<long long>(value));
+    return whole == value ? Fixed(value, 0) : Fixed(value, 6);
 }
 
 } // namespace
@@ -292,8 +293,10 @@ std::string FormatIniReport(const IniReport& report, const std::string& fileName
         Row(out, "LowestFlapSpeed", Speed(s.lowestFlapSpeedRead, s.lowestFlapSpeed));
         Row(out, "HighestSpeed", ReadAs(s.highestSpeedRead, std::to_string(s.highestSpeed)));
         Row(out, "SpringScale", Float(s.springScale) + " (8000 / HighestSpeed)");
-        Row(out, "RollScale", ReadAs(s.rollFactorRead, Float(s.rollScale)));
-        Row(out, "PitchScale", ReadAs(s.pitchFactorRead, Float(s.pitchScale)));
+        Row(out, "AccelerationRollFactor",
+            ReadAs(s.rollFactorRead, "RollScale " + Float(s.rollScale)));
+        Row(out, "AccelerationPitchFactor",
+            ReadAs(s.pitchFactorRead, "PitchScale " + Float(s.pitchScale)));
         Row(out, "FlapsPositionNbr", std::to_string(s.flapsPositionNbr));
         if (s.lowestFlapSpeed != -1 && s.flapsPositionNbr > 0 && s.flapsPositionNbr <= 10) {
             std::string stalls;

@@ -29,9 +29,12 @@ struct FrameRecord {
 // DLLIdle (1-based, the n-th row of the trace).
 struct DeviceCallRecord {
     std::size_t frame;
-    std::string stage; // "init", "frame", "end-situation", "kill"
-    std::string call;  // the method and its arguments
-    std::string result;
+    std::string stage;        // "init", "frame", "end-situation", "kill"
+    std::string method;       // e.g. "IDirectInputEffect::SetParameters"
+    std::uint32_t object = 0; // the simulator's number for the object called
+    std::string effect;       // the effect's column name, when the call concerns one
+    std::string result;       // the HRESULT (or reference count), in hex
+    std::string details;      // what was asked: flags, parameters
 };
 
 struct MessageRecord {

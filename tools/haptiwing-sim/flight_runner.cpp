@@ -1,5 +1,6 @@
 #include "flight_runner.h"
 
+#include "device_call_format.h"
 #include "plugin_session.h"
 #include "simdi.h"
 #include "stand_in_host.h"
@@ -24,16 +25,6 @@ std::string ReadWholeFile(const fs::path& path) {
     std::ostringstream bytes;
     bytes << in.rdbuf();
     return bytes.str();
-}
-
-std::string HexResult(HRESULT result) {
-    static const char digits[] = "0123456789ABCDEF";
-    const auto value = static_cast<std::uint32_t>(result);
-    std::string text = "0x";
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        text += digits[(value >> shift) & 0xF];
-    }
-    return text;
 }
 
 // Restores the current directory when the flight is over, however it ends.
@@ -72,8 +63,7 @@ public:
                 ++created_;
             }
             if (recordCalls_) {
-                record_.calls.push_back(
-                    {frame, stage, simdi::Describe(call), HexResult(call.result)});
+                record_.calls.push_back(FormatDeviceCall(call, EffectOf(call), frame, stage));
             }
         }
         if (!recordCalls_ && created_ == kEffectCount) {
@@ -87,6 +77,13 @@ public:
             const standin::ShownMessage& message = host_.messages[seenMessages_];
             record_.messages.push_back({frame, message.text, message.seconds});
         }
+    }
+
+    // The effect a call concerns: the effect called, or the one created.
+    int EffectOf(const simdi::Call& call) const {
+        const simdi::ObjectId id =
+            call.method == simdi::Method::CreateEffect ? call.created : call.object;
+        return id < effectOf_.size() ? effectOf_[id] : -1;
     }
 
     void RecordLevels() {

@@ -120,7 +120,7 @@ std::string SummaryText(const Flight& flight, const FlightRecord& record, const 
             range += " .. " + std::to_string(s.maximum);
         }
         Pad(out, range, 16);
-        RightAligned(out, std::to_string(s.framesPlaying * 100 / frames) + " %", 6);
+        RightAligned(out, Fixed(100.0 * s.framesPlaying / frames, 1) + " %", 7);
         out += "  " + std::to_string(s.starts) + (s.starts == 1 ? " start\n" : " starts\n");
     }
 

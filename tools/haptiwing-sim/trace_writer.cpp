@@ -78,7 +78,7 @@ std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
 }
 
 std::string EventsCsv(const Flight& flight, const FlightRecord& record) {
-    std::string out = "frame,time,stage,call,result\n";
+    std::string out = "frame,time,stage,method,object,effect,result,details\n";
     for (const DeviceCallRecord& call : record.calls) {
         AppendInt(out, static_cast<std::int64_t>(call.frame));
         out += ',';
@@ -86,9 +86,15 @@ std::string EventsCsv(const Flight& flight, const FlightRecord& record) {
         out += ',';
         out += call.stage;
         out += ',';
-        AppendCsvField(out, call.call);
+        out += call.method;
         out += ',';
-        AppendCsvField(out, call.result);
+        AppendInt(out, call.object);
+        out += ',';
+        out += call.effect;
+        out += ',';
+        out += call.result;
+        out += ',';
+        AppendCsvField(out, call.details);
         out += '\n';
     }
     return out;
