@@ -16,7 +16,8 @@ constexpr double kPlotWidth = 1000;
 constexpr double kRight = 70; // room for the scale labels
 constexpr double kLaneHeight = 34;
 constexpr double kLaneGap = 6;
-constexpr double kTop = 46; // room for the phase names
+constexpr double kTop = 110;       // room for the phase names
+constexpr double kEventRoom = 150; // below the flight values: the event names
 constexpr double kWidth = kLeft + kPlotWidth + kRight;
 
 const char* const kPhaseShades[] = {"#f4f6fa", "#e8ecf3"};
@@ -70,10 +71,14 @@ public:
                                            static_cast<double>(frames_));
     }
 
-    double Height(std::size_t lanes) const { return kTop + lanes * (kLaneHeight + kLaneGap) + 24; }
+    double Height(std::size_t lanes, double below) const {
+        return kTop + lanes * (kLaneHeight + kLaneGap) + 24 + below;
+    }
 
-    void Begin(std::string& out, std::size_t lanes, const std::string& title) const {
-        const double height = Height(lanes);
+    // `below`: extra room under the time axis.
+    void Begin(std::string& out, std::size_t lanes, double below, const std::string& title) const {
+        const double height = Height(lanes, below);
+        const double bandHeight = lanes * (kLaneHeight + kLaneGap) + 4;
         out += "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + Num(kWidth) + "\" height=\"" +
                Num(height) + "\" viewBox=\"0 0 " + Num(kWidth) + " " + Num(height) +
                "\" role=\"img\" aria-label=\"" + Escape(title) + "\">\n";
@@ -85,27 +90,35 @@ public:
             const double x0 = X(first);
             const double x1 = X(last);
             out += "<rect class=\"phase\" x=\"" + Num(x0) + "\" y=\"" + Num(kTop - 4) +
-                   "\" width=\"" + Num(std::max(x1 - x0, 0.1)) + "\" height=\"" +
-                   Num(height - kTop - 16) + "\" fill=\"" + kPhaseShades[p % 2] + "\"><title>" +
+                   "\" width=\"" + Num(std::max(x1 - x0, 0.1)) + "\" height=\"" + Num(bandHeight) +
+                   "\" fill=\"" + kPhaseShades[p % 2] + "\"><title>" +
                    Escape(flight_.phases[p].name) + "</title></rect>\n";
             out += "<text class=\"phase-name\" transform=\"translate(" + Num(x0 + 3) + "," +
-                   Num(kTop - 8) + ") rotate(-30)\">" + Escape(flight_.phases[p].name) +
+                   Num(kTop - 8) + ") rotate(-55)\">" + Escape(flight_.phases[p].name) +
                    "</text>\n";
         }
     }
 
     void Events(std::string& out, std::size_t lanes, bool labels) const {
         const double bottom = kTop + lanes * (kLaneHeight + kLaneGap);
-        for (const MarkedEvent& event : FlightEvents(flight_)) {
+        const std::vector<MarkedEvent> events = FlightEvents(flight_);
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            const MarkedEvent& event = events[i];
             const double x = X(event.frame - 1);
             out += "<line class=\"event\" x1=\"" + Num(x) + "\" y1=\"" + Num(kTop - 4) +
                    "\" x2=\"" + Num(x) + "\" y2=\"" + Num(bottom) + "\"><title>" +
                    Escape(Fixed(FrameEndTime(flight_, event.frame), 2) + " s: " + event.label) +
                    "</title></line>\n";
-            if (labels) {
-                out += "<text class=\"event-name\" x=\"" + Num(x + 2) + "\" y=\"" +
-                       Num(bottom + 12) + "\">" + Escape(event.label) + "</text>\n";
+            if (!labels) {
+                continue;
             }
+            // Events a few pixels apart share one name below the axis.
+            std::string label = event.label;
+            while (i + 1 < events.size() && X(events[i + 1].frame - 1) - x < 6) {
+                label += ", " + events[++i].label;
+            }
+            out += "<text class=\"event-name\" transform=\"translate(" + Num(x - 3) + "," +
+                   Num(bottom + 32) + ") rotate(55)\">" + Escape(label) + "</text>\n";
         }
     }
 
@@ -263,7 +276,7 @@ std::string ReportHtml(const Flight& flight, const FlightRecord& record) {
                            },
                            [&record, e](std::size_t f) { return record.frames[f].Plays(e); }});
     }
-    plot.Begin(out, effects.size(), "effect levels over time");
+    plot.Begin(out, effects.size(), 0, "effect levels over time");
     for (std::size_t i = 0; i < effects.size(); ++i) {
         plot.DrawLane(out, i, effects[i]);
     }
@@ -293,11 +306,12 @@ std::string ReportHtml(const Flight& flight, const FlightRecord& record) {
         {"flaps", "flaps", "", "#2ca02c", value(&FlightFrame::flaps), {}},
         {"ground", "surface kind", "", "#7f7f7f", value(&FlightFrame::groundType), {}},
     };
-    plot.Begin(out, values.size(), "flight values over time");
+    plot.Begin(out, values.size(), kEventRoom, "flight values over time");
     for (std::size_t i = 0; i < values.size(); ++i) {
         plot.DrawLane(out, i, values[i]);
     }
     plot.Events(out, values.size(), true);
+    plot.TimeAxis(out, values.size());
     out += "</svg>\n";
 
     out += "<h2>Summary</h2>\n<table>\n<tr><th>effect</th><th>plug-in name</th><th>role</th>"
