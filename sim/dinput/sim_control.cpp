@@ -49,6 +49,10 @@ void FailAlways(Method method, HRESULT result) {
     FailFrom(method, 0, result);
 }
 
+void FailNth(Method method, std::size_t nth, HRESULT result) {
+    TheState().faults.push_back(Fault{method, result, nth, 1});
+}
+
 void ClearFailures() {
     TheState().faults.clear();
 }

@@ -167,7 +167,7 @@ HRESULT SimDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID c
 
 HRESULT SimDevice::GetProperty(REFGUID property, LPDIPROPHEADER header) {
     CallScope scope(Method::GetProperty, core);
-    const std::uintptr_t number = reinterpret_cast<std::uintptr_t>(&property);
+    const std::uintptr_t number = PropertyNumber(property);
     if (Call* call = scope.Record()) {
         call->property = number;
         if (header != nullptr) {
@@ -201,7 +201,7 @@ HRESULT SimDevice::SetProperty(REFGUID property, LPCDIPROPHEADER header) {
     CallScope scope(Method::SetProperty, core);
     // Properties are small numbers posing as GUID references: the address
     // is the name, and nothing is read through it.
-    const std::uintptr_t number = reinterpret_cast<std::uintptr_t>(&property);
+    const std::uintptr_t number = PropertyNumber(property);
     const bool wellFormed = header != nullptr && header->dwHeaderSize == sizeof(DIPROPHEADER) &&
                             header->dwSize == sizeof(DIPROPDWORD);
     const DWORD value = wellFormed ? reinterpret_cast<const DIPROPDWORD*>(header)->dwData : 0;

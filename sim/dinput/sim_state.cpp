@@ -211,6 +211,16 @@ EffectFamily FamilyOf(const GUID& type) {
     return EffectFamily::Other;
 }
 
+std::uintptr_t PropertyNumber(const GUID& property) {
+    // DirectInput's own names are addresses below 64 KiB, never read; the
+    // native stand-ins are objects carrying the number in Data1.
+    const std::uintptr_t address = reinterpret_cast<std::uintptr_t>(&property);
+    if (address < 0x10000) {
+        return address;
+    }
+    return property.Data1;
+}
+
 SimDevice* DeviceById(ObjectId id) {
     for (const auto& device : TheState().devices) {
         if (device->core.id == id) {

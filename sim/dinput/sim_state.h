@@ -98,6 +98,8 @@ bool CheckAlive(const ObjectCore& core, Method method);
 
 void CopyEffectParams(const DIEFFECT& source, DWORD flags, EffectParams& out);
 EffectFamily FamilyOf(const GUID& type);
+// The number of a property name (7 DIPROP_FFGAIN, 9 DIPROP_AUTOCENTER, ...).
+std::uintptr_t PropertyNumber(const GUID& property);
 
 SimDevice* DeviceById(ObjectId id);
 

@@ -123,6 +123,9 @@ SIMDI_API void FailOnce(Method method, HRESULT result);
 // Calls number 0 .. nth-1 from now go through, the later ones answer `result`.
 SIMDI_API void FailFrom(Method method, std::size_t nth, HRESULT result);
 SIMDI_API void FailAlways(Method method, HRESULT result);
+// Call number nth from now (0: the next) answers `result`, the others go
+// through.
+SIMDI_API void FailNth(Method method, std::size_t nth, HRESULT result);
 SIMDI_API void ClearFailures();
 
 // ---- the record -------------------------------------------------------------

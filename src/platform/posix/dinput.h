@@ -70,11 +70,15 @@ extern const GUID GUID_XAxis;
 extern const GUID GUID_YAxis;
 extern const GUID GUID_ZAxis;
 
-// Properties are named by small numbers posing as GUID references: the
-// receiver compares the reference's address, never reads through it.
-#define MAKEDIPROP(prop) (*(const GUID*)(prop))
-#define DIPROP_FFGAIN MAKEDIPROP(7)
-#define DIPROP_AUTOCENTER MAKEDIPROP(9)
+// Properties. DirectInput names them by small numbers posing as GUID
+// references (the receiver compares the address and never reads through
+// it); binding a reference to such an address is undefined in C++ and
+// trapped by the sanitizers, so natively each name is a GUID object whose
+// Data1 is the property's number.
+extern const GUID DIPROP_FFGAIN_OBJECT;     // number 7
+extern const GUID DIPROP_AUTOCENTER_OBJECT; // number 9
+#define DIPROP_FFGAIN DIPROP_FFGAIN_OBJECT
+#define DIPROP_AUTOCENTER DIPROP_AUTOCENTER_OBJECT
 
 // ---- results ----------------------------------------------------------------
 

@@ -40,3 +40,8 @@ const GUID GUID_CustomForce = EffectGuid(0x13541C2B);
 const GUID GUID_XAxis = AxisGuid(0xA36D02E0);
 const GUID GUID_YAxis = AxisGuid(0xA36D02E1);
 const GUID GUID_ZAxis = AxisGuid(0xA36D02E2);
+
+// Data1 is the number DirectInput gives the property; the rest marks the
+// object as a property name.
+const GUID DIPROP_FFGAIN_OBJECT = {7, 0, 0, {'D', 'I', 'P', 'R', 'O', 'P', 0, 0}};
+const GUID DIPROP_AUTOCENTER_OBJECT = {9, 0, 0, {'D', 'I', 'P', 'R', 'O', 'P', 0, 0}};
