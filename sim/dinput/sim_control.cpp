@@ -181,6 +181,15 @@ bool ReadDeviceState(ObjectId id, DeviceState& out) {
     return true;
 }
 
+bool SetForceFeedbackState(ObjectId id, DWORD state) {
+    SimDevice* device = DeviceById(id);
+    if (device == nullptr) {
+        return false;
+    }
+    device->forceFeedbackState = state;
+    return true;
+}
+
 void AdvanceTime(DWORD microseconds) {
     TheState().clock += microseconds;
 }

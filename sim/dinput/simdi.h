@@ -91,8 +91,10 @@ struct Joystick {
     // Effect types CreateEffect refuses, and with which result.
     std::vector<GUID> refusedEffects;
     HRESULT refusedEffectResult = DIERR_DEVICENOTREG;
-    // GetForceFeedbackState's word (PAUSE/CONTINUE and the actuator commands
-    // change its bits) and result; a failing result leaves the word unwritten.
+    // The GetForceFeedbackState word a device of this joystick starts with
+    // (PAUSE/CONTINUE, RESET and the actuator commands change its bits;
+    // SetForceFeedbackState replaces it), and the method's result: a failing
+    // result leaves the caller's word unwritten.
     DWORD forceFeedbackState =
         DIGFFS_ACTUATORSON | DIGFFS_POWERON | DIGFFS_SAFETYSWITCHON | DIGFFS_USERFFSWITCHON;
     HRESULT forceFeedbackStateResult = DI_OK;
@@ -107,8 +109,8 @@ SIMDI_API void Reset();
 // Adds an attached joystick; returns its index (enumeration order).
 SIMDI_API std::size_t AddJoystick(const Joystick& joystick = Joystick{});
 SIMDI_API std::size_t JoystickCount();
-// The configuration of a joystick, changeable at any time (a device reads it
-// on each call).
+// The configuration of a joystick, changeable at any time: a device reads it
+// on each call (all but the state word, which it copies when created).
 SIMDI_API Joystick& JoystickAt(std::size_t index);
 // The GUID instance that enumeration reports for a joystick.
 SIMDI_API GUID JoystickInstanceGuid(std::size_t index);
@@ -265,6 +267,9 @@ struct DeviceState {
 SIMDI_API void ReadLevels(std::vector<EffectLevel>& out);
 SIMDI_API std::vector<EffectLevel> Levels();
 SIMDI_API bool ReadDeviceState(ObjectId device, DeviceState& out);
+// Changes the word a device reports from GetForceFeedbackState from now on,
+// as the user flipping a switch on the stick; false for no such device.
+SIMDI_API bool SetForceFeedbackState(ObjectId device, DWORD state);
 // Moves the device clock on: effects of finite duration and iterations run
 // out once their start delay and duration times iterations have passed.
 SIMDI_API void AdvanceTime(DWORD microseconds);
