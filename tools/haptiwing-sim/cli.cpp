@@ -75,6 +75,14 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     checkCommand->add_option("FILE", iniFile, "The INI file")->required();
     checkCommand->footer(kExitCodes);
 
+    // CLI11 would only say that a command is required.
+    const std::string first = argc > 1 ? argv[1] : "";
+    if (!first.empty() && first[0] != '-' && first != "fly" && first != "check-ini") {
+        err << "haptiwing-sim: unknown command \"" << argv[1]
+            << "\" (commands: fly, check-ini; see --help)\n";
+        return kExitUsage;
+    }
+
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {

@@ -144,11 +144,19 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
         return result;
     }
     fs::remove(modules / "Haptiwing.log", error);
-    fs::copy_file(options.iniPath, modules / "Haptiwing.ini", fs::copy_options::overwrite_existing,
-                  error);
-    if (error) {
-        result.error = "cannot copy the INI file " + options.iniPath + ": " + error.message();
-        return result;
+    // Copied by hand: MinGW's copy_file fails on an existing file even when
+    // told to overwrite it.
+    {
+        std::ifstream in(options.iniPath, std::ios::binary);
+        std::ofstream out(modules / "Haptiwing.ini", std::ios::binary | std::ios::trunc);
+        if (in && out && in.peek() != std::ifstream::traits_type::eof()) {
+            out << in.rdbuf();
+        }
+        if (!in || !out) {
+            result.error = "cannot copy the INI file " + options.iniPath + " to " +
+                           (modules / "Haptiwing.ini").string();
+            return result;
+        }
     }
 
     ConfigureStick(options.stick);

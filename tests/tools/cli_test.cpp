@@ -1,0 +1,153 @@
+// The command line of haptiwing-sim: arguments, errors and exit codes, run
+// in-process in a fresh working directory.
+#include "cli.h"
+#include "sample_files.h"
+#include "work_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string kSampleIni = tools_test::SampleFile("Haptiwing.ini");
+
+struct ToolRun {
+    int code;
+    std::string out;
+    std::string err;
+};
+
+ToolRun RunTool(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv = {"haptiwing-sim"};
+    for (const std::string& argument : arguments) {
+        argv.push_back(argument.c_str());
+    }
+    std::ostringstream out;
+    std::ostringstream err;
+    const int code = hsim::RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
+    return {code, out.str(), err.str()};
+}
+
+class CommandLine : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(kSampleIni.empty());
+        fs::create_directories("samples");
+        testing_support::WriteFile("samples/Haptiwing.ini", kSampleIni);
+    }
+    testing_support::WorkDir dir;
+};
+
+struct ArgumentCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    int code;
+    const char* out; // a part of the standard output, or ""
+    const char* err; // a part of the error output, or ""
+};
+
+std::ostream& operator<<(std::ostream& out, const ArgumentCase& c) {
+    return out << c.what;
+}
+
+class CommandLineArguments : public CommandLine,
+                             public ::testing::WithParamInterface<ArgumentCase> {};
+
+TEST_P(CommandLineArguments, ExitsWithItsCodeAndSaysWhy) {
+    const ArgumentCase& c = GetParam();
+    const ToolRun run = RunTool(c.arguments);
+    EXPECT_EQ(run.code, c.code) << run.out << run.err;
+    EXPECT_THAT(run.out, HasSubstr(c.out));
+    EXPECT_THAT(run.err, HasSubstr(c.err));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CommandLineArguments,
+    ::testing::Values(
+        ArgumentCase{"no command", {}, 2, "", "A subcommand is required"},
+        ArgumentCase{"help", {"--help"}, 0, "check-ini", ""},
+        ArgumentCase{"fly help lists the sticks", {"fly", "--help"}, 0, "refuses-inertia", ""},
+        ArgumentCase{"fly help names the options", {"fly", "-h"}, 0, "--aircraft", ""},
+        ArgumentCase{"check-ini help", {"check-ini", "--help"}, 0, "FILE", ""},
+        ArgumentCase{"unknown command", {"land"}, 2, "", "land"},
+        ArgumentCase{"unknown option", {"fly", "--wind", "5"}, 2, "", "--wind"},
+        ArgumentCase{"unknown stick", {"fly", "--stick", "wobbly"}, 2, "", "wobbly"},
+        ArgumentCase{"option without its value", {"fly", "--ini"}, 2, "", "--ini"},
+        ArgumentCase{"check-ini without a file", {"check-ini"}, 2, "", "FILE"},
+        ArgumentCase{"two flights", {"fly", "a.csv", "b.csv"}, 2, "", "b.csv"},
+        ArgumentCase{"missing INI for check-ini",
+                     {"check-ini", "nowhere.ini"},
+                     3,
+                     "",
+                     "nowhere.ini: cannot read"},
+        ArgumentCase{"missing INI for fly",
+                     {"fly", "--ini", "nowhere.ini"},
+                     3,
+                     "",
+                     "nowhere.ini: no such INI file"},
+        ArgumentCase{"missing flight file",
+                     {"fly", "nowhere.csv"},
+                     3,
+                     "",
+                     "nowhere.csv: cannot open the flight file"},
+        ArgumentCase{"plug-in that is not there",
+                     {"fly", "--plugin", "nowhere.dll", "-q"},
+                     4,
+                     "",
+                     "cannot load the plug-in"},
+        ArgumentCase{"the sample INI checks clean",
+                     {"check-ini", "samples/Haptiwing.ini"},
+                     0,
+                     "no warnings",
+                     ""}));
+
+TEST_F(CommandLine, FlyWithNoArgumentsFliesTheCircuitIntoOut) {
+    const ToolRun run = RunTool({"fly"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const char* file :
+         {"trace.csv", "events.csv", "Haptiwing.log", "messages.txt", "report.html"}) {
+        EXPECT_TRUE(fs::is_regular_file(fs::path("out") / file)) << file;
+    }
+    EXPECT_FALSE(fs::exists(fs::path("out") / "flight-work"));
+    EXPECT_THAT(run.out, HasSubstr("Flew built-in circuit"));
+    EXPECT_THAT(run.out, HasSubstr("slow flight, flaps 3"));
+    EXPECT_THAT(run.out, HasSubstr("touchdown at -1.5 m/s"));
+    EXPECT_THAT(run.out, HasSubstr("Vyro_Haptiwing initialised : "));
+    EXPECT_THAT(run.out, HasSubstr("Report: out"));
+}
+
+TEST_F(CommandLine, OutChoosesTheFolderAndQuietPrintsNothing) {
+    const ToolRun run = RunTool({"fly", "--out", "results/one", "--quiet"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    EXPECT_TRUE(fs::is_regular_file("results/one/trace.csv"));
+    EXPECT_FALSE(fs::exists("out"));
+}
+
+TEST_F(CommandLine, ABadFlightFileIsNamedWithLineAndColumnAndNothingIsFlown) {
+    testing_support::WriteFile("bad.csv", "time,air_speed\n0.1,5\n0.2,five\n");
+    const ToolRun run = RunTool({"fly", "bad.csv"});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_THAT(run.err, HasSubstr("bad.csv:3:5: air_speed: \"five\""));
+    EXPECT_FALSE(fs::exists("out"));
+}
+
+TEST_F(CommandLine, CheckIniWithWarningsExitsWithOne) {
+    testing_support::WriteFile("pilot.ini", "[Haptiwing options]\n[Trainer]\nLowestSpped=50\n"
+                                            "LowestFlapSpeed=40\nHighestSpeed=0\n");
+    const ToolRun run = RunTool({"check-ini", "pilot.ini"});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_THAT(run.out, HasSubstr("pilot.ini:3: warning: unknown key \"LowestSpped\""));
+    EXPECT_THAT(run.out, HasSubstr("pilot.ini:5: warning: \"HighestSpeed\" reads as 0"));
+}
+
+} // namespace

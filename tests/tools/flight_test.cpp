@@ -1,0 +1,235 @@
+// Whole flights through the real plug-in and the simulated joystick: what the
+// stick feels on the circuit, with each kind of stick, and from flight files.
+#include "circuit.h"
+#include "flight_csv.h"
+#include "flight_runner.h"
+#include "flight_summary.h"
+#include "sample_files.h"
+#include "stick_presets.h"
+#include "trace_writer.h"
+#include "work_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+const std::string kSampleIni = tools_test::SampleFile("Haptiwing.ini");
+
+enum Effect {
+    kTaxi,
+    kTouchdown,
+    kGearMove,
+    kXDamper,
+    kYDamper,
+    kXInertia,
+    kYInertia,
+    kXSpring,
+    kYSpring,
+    kGearLock,
+    kRollPush,
+    kPitchPush,
+    kBuffet
+};
+
+class Replay : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(kSampleIni.empty());
+        testing_support::WriteFile("pilot.ini", kSampleIni);
+    }
+
+    hsim::FlyResult Fly(const hsim::Flight& flight, const std::string& stick = "two-axis",
+                        const std::string& aircraft = hsim::kCircuitAircraft) {
+        hsim::FlyOptions options;
+        options.iniPath = "pilot.ini";
+        options.aircraft = aircraft;
+        options.stick = stick;
+        options.workDir = dir.directory() + "/sim";
+        hsim::FlyResult result = hsim::FlyFlight(flight, options);
+        EXPECT_TRUE(result.ok) << result.error;
+        return result;
+    }
+
+    std::size_t FirstFrameOf(const std::string& phase) const {
+        for (const auto& p : circuit.phases) {
+            if (p.name == phase) {
+                return p.firstFrame;
+            }
+        }
+        ADD_FAILURE() << phase;
+        return 0;
+    }
+
+    testing_support::WorkDir dir;
+    hsim::Flight circuit = hsim::BuildCircuit();
+};
+
+TEST_F(Replay, CircuitTouchdownJoltFollowsTheLastSinkRate) {
+    const hsim::FlyResult result = Fly(circuit);
+    const std::size_t touchdown = FirstFrameOf("touchdown and roll-out");
+    const hsim::FrameRecord& frame = result.record.frames.at(touchdown);
+    EXPECT_TRUE(frame.Plays(kTouchdown));
+    // -600 times the -1.5 m/s of the frame before.
+    EXPECT_EQ(frame.magnitude[kTouchdown], 900);
+    EXPECT_FALSE(frame.Plays(kBuffet));
+    EXPECT_TRUE(frame.Plays(kTaxi));
+}
+
+TEST_F(Replay, CircuitSpringsAndDampersStiffenWithAirspeed) {
+    const hsim::FlyResult result = Fly(circuit);
+    // Level cruise at 190 km/h: SpringScale 8000 / 385 of the sample section.
+    const hsim::FrameRecord& cruise = result.record.frames.at(FirstFrameOf("wings level") + 100);
+    const auto expected = static_cast<std::int32_t>(static_cast<float>(8000.0 / 385) * 190.0);
+    EXPECT_NEAR(cruise.magnitude[kXSpring], expected, 100);
+    EXPECT_EQ(cruise.magnitude[kYSpring], cruise.magnitude[kXSpring]);
+    EXPECT_EQ(cruise.magnitude[kXDamper], cruise.magnitude[kXSpring]);
+    const hsim::FrameRecord& parked = result.record.frames.at(10);
+    EXPECT_EQ(parked.magnitude[kXSpring], 0);
+    EXPECT_EQ(parked.magnitude[kXInertia], 7000);
+}
+
+TEST_F(Replay, CircuitBuffetsInSlowFlightWithEachFlapsPosition) {
+    const hsim::FlyResult result = Fly(circuit);
+    for (int flaps = 0; flaps <= 3; ++flaps) {
+        const std::string phase = "slow flight, flaps " + std::to_string(flaps);
+        const std::size_t last =
+            flaps < 3 ? FirstFrameOf("slow flight, flaps " + std::to_string(flaps + 1)) - 1
+                      : FirstFrameOf("recovery") - 1;
+        const hsim::FrameRecord& frame = result.record.frames.at(last);
+        EXPECT_TRUE(frame.Plays(kBuffet)) << phase;
+        EXPECT_GT(frame.magnitude[kBuffet], 250) << phase;
+    }
+    const hsim::FrameRecord& cruise = result.record.frames.at(FirstFrameOf("left turn"));
+    EXPECT_EQ(cruise.magnitude[kBuffet], 0);
+}
+
+TEST_F(Replay, CircuitGearShakesWhileMovingAndKnocksWhenLocked) {
+    const hsim::FlyResult result = Fly(circuit);
+    const std::size_t gearUp = FirstFrameOf("gear up");
+    EXPECT_TRUE(result.record.frames.at(gearUp + 60).Plays(kGearMove));
+    // The gear locks six seconds after it starts to move.
+    const std::size_t locked = gearUp + 360;
+    EXPECT_FALSE(result.record.frames.at(locked + 2).Plays(kGearMove));
+    EXPECT_TRUE(result.record.frames.at(locked + 2).Plays(kGearLock));
+    EXPECT_FALSE(result.record.frames.at(locked + 120).Plays(kGearLock));
+    const hsim::EffectSummary lock = hsim::SummariseEffect(result.record, kGearLock);
+    EXPECT_EQ(lock.starts, 2u);
+}
+
+TEST_F(Replay, CircuitPauseSilencesTheStickAndTheEndStopsAllButTheBuffet) {
+    const hsim::FlyResult result = Fly(circuit);
+    const hsim::FrameRecord& paused = result.record.frames.at(FirstFrameOf("pause") + 30);
+    EXPECT_EQ(paused.playing, 0);
+    const hsim::FrameRecord& resumed =
+        result.record.frames.at(FirstFrameOf("taxi to parking") + 30);
+    EXPECT_TRUE(resumed.Plays(kXSpring));
+    const hsim::FrameRecord& ended = result.record.frames.back();
+    EXPECT_FALSE(ended.Plays(kXSpring));
+    EXPECT_FALSE(ended.Plays(kTaxi));
+    EXPECT_THAT(result.record.log, HasSubstr("===== DLLEndSituation( ) ======"));
+    EXPECT_THAT(result.record.log, HasSubstr("===== DLLKill( ) ======"));
+}
+
+TEST_F(Replay, TheSameFlightGivesTheSameFilesTwice) {
+    const hsim::FlyResult first = Fly(circuit);
+    const hsim::FlyResult second = Fly(circuit);
+    EXPECT_EQ(hsim::TraceCsv(circuit, first.record), hsim::TraceCsv(circuit, second.record));
+    EXPECT_EQ(hsim::EventsCsv(circuit, first.record), hsim::EventsCsv(circuit, second.record));
+}
+
+TEST_F(Replay, AnAircraftMissingFromTheIniIsReported) {
+    const hsim::FlyResult result = Fly(circuit, "two-axis", "Unknown Glider");
+    ASSERT_FALSE(result.record.messages.empty());
+    EXPECT_EQ(result.record.messages.back().text,
+              "Plane [Unknown Glider] not found in HAPTIWING.INI, you could add it !");
+    EXPECT_EQ(result.record.messages.back().seconds, 3);
+}
+
+struct StickCase {
+    const char* stick;
+    const char* message; // the first on-screen message
+    const char* logHas;
+    const char* logLacks;
+    bool springsPlay;
+    bool inertiaPlays;
+};
+
+std::ostream& operator<<(std::ostream& out, const StickCase& c) {
+    return out << c.stick;
+}
+
+class ReplaySticks : public Replay, public ::testing::WithParamInterface<StickCase> {};
+
+TEST_P(ReplaySticks, FeelWhatTheStickAllows) {
+    const StickCase& c = GetParam();
+    const hsim::FlyResult result = Fly(circuit, c.stick);
+    ASSERT_FALSE(result.record.messages.empty());
+    EXPECT_THAT(result.record.messages.front().text, HasSubstr(c.message));
+    EXPECT_THAT(result.record.log, HasSubstr(c.logHas));
+    if (*c.logLacks != '\0') {
+        EXPECT_THAT(result.record.log, Not(HasSubstr(c.logLacks)));
+    }
+    const hsim::FrameRecord& cruise = result.record.frames.at(FirstFrameOf("left turn"));
+    EXPECT_EQ(cruise.Plays(kXSpring), c.springsPlay);
+    EXPECT_EQ(cruise.Plays(kXInertia), c.inertiaPlays);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presets, ReplaySticks,
+    ::testing::Values(StickCase{"two-axis", "Vyro_Haptiwing initialised : Simulated Force Stick",
+                                "g_pXInertiaEff->Start(INFINITE);", "", true, true},
+                      StickCase{"none", "Vyro_Haptiwing ==> No compatible Joystick found !",
+                                "***** FullInitJoystick( ), g_pJoy->ConnectJoy( )  FAILED",
+                                "SUCCEEDED\r\nSim", false, false},
+                      StickCase{"no-force-feedback",
+                                "Vyro_Haptiwing ==> No compatible Joystick found !", "FAILED",
+                                "DownloadAllEffects", false, false},
+                      StickCase{"refuses-inertia",
+                                "Vyro_Haptiwing initialised : ", "g_pXSpringEff->Start(INFINITE);",
+                                "g_pXInertiaEff->Start(INFINITE);", true, false},
+                      StickCase{"refuses-conditions", "Vyro_Haptiwing initialised : ",
+                                "g_pRollAccelEff->Start(INFINITE);",
+                                "g_pXSpringEff->Start(INFINITE);", false, false}));
+
+TEST_F(Replay, EveryPresetFliesTheCircuit) {
+    for (const hsim::StickPreset& preset : hsim::StickPresets()) {
+        SCOPED_TRACE(preset.name);
+        const hsim::FlyResult result = Fly(circuit, preset.name);
+        EXPECT_EQ(result.record.frames.size(), circuit.frames.size());
+        EXPECT_THAT(result.record.log, HasSubstr("===== DLLKill( ) ======"));
+    }
+}
+
+TEST_F(Replay, SampleFlightsParseAndFly) {
+    for (const char* name : {"touch-and-go.csv", "lost-aircraft.csv", "gusty-taxi.csv"}) {
+        SCOPED_TRACE(name);
+        const std::string text = tools_test::SampleFile(std::string("flights/") + name);
+        ASSERT_FALSE(text.empty());
+        const hsim::FlightParseResult parsed = hsim::ParseFlightCsv(text, name);
+        ASSERT_TRUE(parsed.ok) << parsed.error;
+        const hsim::FlyResult result = Fly(parsed.flight);
+        EXPECT_EQ(result.record.frames.size(), parsed.flight.frames.size());
+    }
+}
+
+TEST_F(Replay, ALostAircraftReferenceReloadsTheProfile) {
+    const auto parsed = hsim::ParseFlightCsv("time,air_speed,event\n0.05,0,\n0.1,0,\n"
+                                             "0.15,10,aircraft-lost\n0.2,10,\n",
+                                             "lost.csv");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    const hsim::FlyResult result = Fly(parsed.flight);
+    const std::string& log = result.record.log;
+    const std::string loaded = "===== GetCurrentPlane( ) SUCCEEDED\r\nPiper PA-28R Arrow";
+    const auto first = log.find(loaded);
+    ASSERT_NE(first, std::string::npos) << log;
+    EXPECT_NE(log.find(loaded, first + 1), std::string::npos) << log;
+}
+
+} // namespace
