@@ -142,6 +142,9 @@ int __cdecl IsSituationActive() {
 void __cdecl ShowMessage(const char* text, int seconds) {
     Count(host_slot::kShowMessage);
     Host().messages.push_back({text != nullptr ? text : "", seconds});
+    if (Host().onMessage) {
+        Host().onMessage(Host().messages.back());
+    }
 }
 
 void* __cdecl AllocBlock(DWORD size) {

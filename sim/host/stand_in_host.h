@@ -11,6 +11,7 @@
 #include "host_window.h"
 
 #include <deque>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -57,6 +58,10 @@ public:
     HWND window() const;
     // HostNewPluginObject (slot 0) answers null when set.
     bool giveNoObjectRecord = false;
+
+    // Called with each message as it is shown (after it was recorded in
+    // `messages`), e.g. to see what the log held at that moment.
+    std::function<void(const ShownMessage&)> onMessage;
 
     // What the plug-in did through the table.
     std::vector<ShownMessage> messages;

@@ -1,0 +1,334 @@
+// The first frame's joystick start-up: the lines it logs, what it asks of the
+// device, the nine starts and the on-screen message, and each way it fails.
+#include "flight_fixture.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+using simdi::Method;
+using standin::ShownMessage;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+namespace engine_test {
+namespace {
+
+std::string Handle(HWND window) {
+    return std::to_string(static_cast<int>(reinterpret_cast<std::intptr_t>(window)));
+}
+
+std::vector<std::string> Concat(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+class JoystickStartUp : public Flight {
+protected:
+    std::vector<std::string> WindowLines(const std::string& title) const {
+        return {"===== FullInitJoystick( ) START",
+                "GetForegroundWindow( ) : " + Handle(GetForegroundWindow()),
+                "GetActiveWindow( ) : " + Handle(host.window()), "GetWindowText( ) : " + title};
+    }
+};
+
+const std::vector<std::string> kStartLines = {
+    "g_pTaxiEff->Start(INFINITE);",       "g_pRollAccelEff->Start(INFINITE);",
+    "g_pPitchAccelEff->Start(INFINITE);", "g_pXDamperEff->Start(INFINITE);",
+    "g_pYDamperEff->Start(INFINITE);",    "g_pXInertiaEff->Start(INFINITE);",
+    "g_pYInertiaEff->Start(INFINITE);",   "g_pXSpringEff->Start(INFINITE);",
+    "g_pYSpringEff->Start(INFINITE);",
+};
+
+TEST_F(JoystickStartUp, LogsItsLinesInOrderAndNamesTheJoystick) {
+    ASSERT_NE(host.window(), nullptr);
+    EXPECT_EQ(GetForegroundWindow(), host.window());
+    StartUp();
+
+    std::vector<std::string> expected =
+        Concat(InitLines(dir), WindowLines("Haptiwing stand-in host"));
+    expected.push_back("===== DownloadAllEffects( ) ======");
+    expected = Concat(expected, kStartLines);
+    expected.push_back("===== FullInitJoystick( ) SUCCEEDED");
+    expected.push_back("Simulated Force Stick");
+    expected = Concat(expected, ProfileLines());
+    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(host.messages, (std::vector<ShownMessage>{
+                                 {"Vyro_Haptiwing initialised : Simulated Force Stick", 3}}));
+}
+
+TEST_F(JoystickStartUp, OpensTheJoystickOnTheActiveWindowAndSetsTheGainFirst) {
+    StartUp("[Haptiwing options]\r\nGlobalJoystickGain=7\r\n[Cessna 172]\r\nLowestSpeed=120\r\n"
+            "LowestFlapSpeed=100\r\n");
+    const auto cooperative = simdi::CallsOf(Method::SetCooperativeLevel);
+    ASSERT_EQ(cooperative.size(), 1u);
+    EXPECT_EQ(cooperative[0].window, host.window());
+    EXPECT_EQ(cooperative[0].flags, static_cast<DWORD>(DISCL_EXCLUSIVE | DISCL_BACKGROUND));
+
+    // The gain of the options goes to the device before any effect exists.
+    std::vector<Method> sequence = simdi::Sequence();
+    const auto gain = std::find_if(simdi::Calls().begin(), simdi::Calls().end(), [](const auto& c) {
+        return c.method == Method::SetProperty && c.value == 7000;
+    });
+    ASSERT_NE(gain, simdi::Calls().end());
+    const auto firstEffect = std::find(sequence.begin(), sequence.end(), Method::CreateEffect);
+    EXPECT_LT(gain - simdi::Calls().begin(), firstEffect - sequence.begin());
+}
+
+// Which call each effect receives from the start-up, in the order of the
+// record: its creation, then its first parameters, then the nine starts.
+TEST_F(JoystickStartUp, CreatesThirteenEffectsWithTheirFirstParametersAndStartsNine) {
+    StartUp();
+    std::vector<std::pair<Method, Effect>> calls;
+    for (const simdi::Call& call : simdi::Calls()) {
+        for (int i = 0; i < kEffectCount; ++i) {
+            const Effect effect = static_cast<Effect>(i);
+            const bool onEffect =
+                call.object == Id(effect) ||
+                (call.method == Method::CreateEffect && call.created == Id(effect));
+            if (onEffect &&
+                (call.method == Method::CreateEffect || call.method == Method::SetParameters ||
+                 call.method == Method::Start)) {
+                calls.emplace_back(call.method, effect);
+            }
+        }
+    }
+    using E = Effect;
+    const auto C = Method::CreateEffect;
+    const auto P = Method::SetParameters;
+    const auto S = Method::Start;
+    EXPECT_THAT(calls, ElementsAreArray(std::vector<std::pair<Method, Effect>>{
+                           {C, E::Taxi},
+                           {C, E::XDamper},
+                           {C, E::YDamper},
+                           {C, E::XInertia},
+                           {C, E::YInertia},
+                           {C, E::XSpring},
+                           {C, E::YSpring},
+                           {C, E::GearMove},
+                           {C, E::GearLock},
+                           {C, E::TouchDown},
+                           {C, E::RollAccel},
+                           {C, E::PitchAccel},
+                           {C, E::Buff},
+                           // magnitudes
+                           {P, E::Taxi},
+                           {P, E::GearMove},
+                           {P, E::XDamper},
+                           {P, E::YDamper},
+                           {P, E::XInertia},
+                           {P, E::YInertia},
+                           {P, E::XSpring},
+                           {P, E::YSpring},
+                           {P, E::GearLock},
+                           {P, E::RollAccel},
+                           {P, E::PitchAccel},
+                           {P, E::Buff},
+                           // durations, periods, start delay, dead bands
+                           {P, E::TouchDown},
+                           {P, E::GearLock},
+                           {P, E::GearMove},
+                           {P, E::Taxi},
+                           {P, E::Buff},
+                           {P, E::Taxi},
+                           {P, E::XSpring},
+                           {P, E::YSpring},
+                           // the nine continuous effects
+                           {S, E::Taxi},
+                           {S, E::RollAccel},
+                           {S, E::PitchAccel},
+                           {S, E::XDamper},
+                           {S, E::YDamper},
+                           {S, E::XInertia},
+                           {S, E::YInertia},
+                           {S, E::XSpring},
+                           {S, E::YSpring},
+                           // the same frame's mapping: standing still, no rumble
+                           {P, E::Taxi}}));
+    for (const simdi::Call& start : simdi::CallsOf(Method::Start)) {
+        EXPECT_EQ(start.value, INFINITE);
+    }
+}
+
+struct FirstLevel {
+    Effect effect;
+    GUID type;
+    LONG magnitude;
+    bool playing;
+};
+
+std::ostream& operator<<(std::ostream& out, const FirstLevel& c) {
+    return out << c.effect;
+}
+
+class StartUpLevel : public JoystickStartUp, public ::testing::WithParamInterface<FirstLevel> {};
+
+TEST_P(StartUpLevel, EachEffectHoldsItsKindAndFirstLevel) {
+    StartUp();
+    const FirstLevel& c = GetParam();
+    const simdi::EffectLevel level = Level(c.effect);
+    EXPECT_TRUE(level.type == c.type);
+    EXPECT_EQ(level.magnitude, c.magnitude);
+    EXPECT_EQ(level.gain, 10000u);
+    EXPECT_EQ(level.playing, c.playing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Effects, StartUpLevel,
+    ::testing::Values(FirstLevel{Effect::Taxi, GUID_Sine, 0, true},
+                      FirstLevel{Effect::XDamper, GUID_Damper, 0, true},
+                      FirstLevel{Effect::YDamper, GUID_Damper, 0, true},
+                      FirstLevel{Effect::XInertia, GUID_Inertia, 7000, true},
+                      FirstLevel{Effect::YInertia, GUID_Inertia, 7000, true},
+                      FirstLevel{Effect::XSpring, GUID_Spring, 0, true},
+                      FirstLevel{Effect::YSpring, GUID_Spring, 0, true},
+                      FirstLevel{Effect::GearMove, GUID_Sine, 3000, false},
+                      FirstLevel{Effect::GearLock, GUID_RampForce, 3000, false},
+                      // The touchdown ramp keeps the ramp of its creation.
+                      FirstLevel{Effect::TouchDown, GUID_RampForce, 10000, false},
+                      FirstLevel{Effect::RollAccel, GUID_ConstantForce, 0, true},
+                      FirstLevel{Effect::PitchAccel, GUID_ConstantForce, 0, true},
+                      FirstLevel{Effect::Buff, GUID_SawtoothUp, 0, false}),
+    [](const auto& info) { return std::string(EffectName(info.param.effect)); });
+
+TEST_F(JoystickStartUp, TimesAndDeadBandsOfTheFirstParameters) {
+    StartUp();
+    EXPECT_EQ(Level(Effect::TouchDown).duration, 600000u);
+    EXPECT_EQ(Level(Effect::GearLock).duration, 300000u);
+    EXPECT_EQ(Level(Effect::GearMove).period, 25000u);
+    EXPECT_EQ(Level(Effect::Taxi).period, 80000u);
+    EXPECT_EQ(Level(Effect::Buff).period, 100000u);
+    EXPECT_EQ(Level(Effect::XSpring).deadBand, 1000);
+    EXPECT_EQ(Level(Effect::YSpring).deadBand, 1000);
+    const auto taxiDelays = CallsOn(Effect::Taxi, Method::SetParameters);
+    ASSERT_FALSE(taxiDelays.empty());
+    bool delaySent = false;
+    for (const simdi::Call& call : taxiDelays) {
+        if ((call.flags & DIEP_STARTDELAY) != 0) {
+            delaySent = true;
+            EXPECT_EQ(call.effect.dwStartDelay, 500000u);
+        }
+    }
+    EXPECT_TRUE(delaySent);
+}
+
+TEST_F(JoystickStartUp, ADeviceRefusingInertiaStillStartsTheOthers) {
+    Stick().refusedEffects = {GUID_Inertia};
+    StartUp();
+
+    std::vector<std::string> expected =
+        Concat(InitLines(dir), WindowLines("Haptiwing stand-in host"));
+    expected =
+        Concat(expected, {"***** CJoyEffect::CreateEffect(); FAILED",
+                          "***** CJoyEffect::CreateEffect(); FAILED",
+                          "***** CJoyEffect::ChangeMagnitude(); FAILED",
+                          "***** CJoyEffect::ChangeMagnitude(); FAILED",
+                          "===== DownloadAllEffects( ) ======", "***** CJoyEffect::Start(); FAILED",
+                          "***** CJoyEffect::Start(); FAILED"});
+    for (const std::string& line : kStartLines) {
+        if (line.find("Inertia") == std::string::npos) {
+            expected.push_back(line);
+        }
+    }
+    expected = Concat(expected, {"===== FullInitJoystick( ) SUCCEEDED", "Simulated Force Stick"});
+    expected = Concat(expected, ProfileLines());
+    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(simdi::CountCalls(Method::Start), 7u);
+    EXPECT_EQ(Id(Effect::XInertia), 0u);
+    EXPECT_EQ(Id(Effect::YInertia), 0u);
+    // The flight goes on with the other eleven.
+    host.state.airSpeed = 30.0f;
+    Frame();
+    EXPECT_EQ(MagnitudeSent(Effect::XDamper), 300);
+}
+
+TEST_F(JoystickStartUp, NoJoystickShowsTheMessageBeforeTheFailedLineAndIsNotRetried) {
+    simdi::Reset();
+    std::vector<std::string> logWhenShown;
+    host.onMessage = [&](const ShownMessage&) { logWhenShown = Log(); };
+    StartUp();
+
+    const std::vector<std::string> expected = Concat(
+        Concat(InitLines(dir), WindowLines("Haptiwing stand-in host")),
+        {"***** NO FF Device found !", "***** FullInitJoystick( ), g_pJoy->ConnectJoy( )  FAILED"});
+    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(host.messages, (std::vector<ShownMessage>{
+                                 {"Vyro_Haptiwing ==> No compatible Joystick found !", 3}}));
+    EXPECT_EQ(logWhenShown, std::vector<std::string>(expected.begin(), expected.end() - 1));
+    EXPECT_EQ(host.slotCalls[host_slot::kGetUserAircraft], 0);
+
+    // Later frames, running or not, neither retry nor touch the device.
+    simdi::AddJoystick();
+    Frames(3);
+    host.state.paused = true;
+    Frames(2);
+    EXPECT_TRUE(simdi::Calls().empty());
+    EXPECT_EQ(Log(), expected);
+    EXPECT_EQ(host.slotCalls[host_slot::kGetObjectSpeed], 0);
+}
+
+TEST_F(JoystickStartUp, NoActiveWindowStopsBeforeDirectInput) {
+    host.CloseWindow();
+    StartUp();
+    EXPECT_EQ(Log(), Concat(InitLines(dir),
+                            {"===== FullInitJoystick( ) START", "GetForegroundWindow( ) : 0",
+                             "GetActiveWindow( ) : 0",
+                             "GetWindowText( ) : ", "***** FullInitJoystick( ) hWnd == NULL"}));
+    EXPECT_EQ(simdi::CountCalls(Method::DirectInput8Create), 0u);
+    EXPECT_TRUE(host.messages.empty());
+    Frames(2);
+    EXPECT_EQ(simdi::CountCalls(Method::DirectInput8Create), 0u);
+}
+
+TEST_F(JoystickStartUp, StartsOnTheFirstFrameEvenWhileTheHostIsPaused) {
+    host.state.paused = true;
+    StartUp();
+    EXPECT_EQ(simdi::CountCalls(Method::CreateEffect), 13u);
+    // Not running: the device is paused at once and nothing is sampled.
+    EXPECT_EQ(Commands(), std::vector<DWORD>{DISFFC_PAUSE});
+    EXPECT_EQ(host.slotCalls[host_slot::kGetObjectSpeed], 0);
+}
+
+// Texts from Windows and the device are bounded: the log's line keeps at
+// most 257 characters, the on-screen text fits its 260-byte buffer.
+TEST_F(JoystickStartUp, LongTitlesAndProductNamesAreCutToTheirBuffers) {
+    const std::string title(300, 'T');
+    host.OpenWindow(title);
+    Stick().productName = std::string(300, 'P');
+    StartUp();
+
+    const std::vector<std::string> lines = Log();
+    const std::string titleLine = "GetWindowText( ) : " + title;
+    EXPECT_NE(std::find(lines.begin(), lines.end(), titleLine.substr(0, 257)), lines.end());
+    for (const std::string& line : lines) {
+        EXPECT_LE(line.size(), 257u);
+    }
+    ASSERT_EQ(host.messages.size(), 1u);
+    const std::string message = host.messages[0].text;
+    EXPECT_EQ(message.size(), 259u);
+    EXPECT_EQ(message.substr(0, 29), "Vyro_Haptiwing initialised : ");
+    EXPECT_EQ(message.substr(29), std::string(230, 'P'));
+    EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(257, 'P')), lines.end());
+}
+
+TEST_F(JoystickStartUp, AProductNameFillingItsWholeFieldIsReadWithinIt) {
+    Stick().productName = "Stick";
+    Stick().terminatedProductName = false;
+    StartUp();
+    ASSERT_EQ(host.messages.size(), 1u);
+    const std::string name = host.messages[0].text.substr(29);
+    EXPECT_LE(name.size(), 259u);
+    EXPECT_EQ(name.substr(0, 10), "StickStick");
+}
+
+TEST_F(JoystickStartUp, RandomSequenceRestartsFromSeedOne) {
+    StartUp();
+    // rand() serves the plug-in and this program alike: the start-up's
+    // first frame drew one number for the taxi rumble.
+    EXPECT_EQ(rand(), 18467);
+}
+
+} // namespace
+} // namespace engine_test
