@@ -1,5 +1,7 @@
 #include "host_window.h"
 
+#include <cstdio>
+
 #ifndef _WIN32
 #include "platform/posix/simulated_desktop.h"
 
@@ -26,6 +28,26 @@ void RegisterWindowClass() {
     (void)registered;
 }
 
+// Puts the calling thread on a desktop of its own before its first window.
+// The foreground and active windows belong to a desktop, so hosts running
+// side by side (test programs in parallel under one wineserver) cannot take
+// the activation from one another. Without it the thread stays where it is.
+void UsePrivateDesktop() {
+    static thread_local bool attempted = false;
+    if (attempted) {
+        return;
+    }
+    attempted = true;
+    char name[64];
+    std::snprintf(name, sizeof name, "haptiwing-host-%lu-%lu",
+                  static_cast<unsigned long>(GetCurrentProcessId()),
+                  static_cast<unsigned long>(GetCurrentThreadId()));
+    HDESK desktop = CreateDesktopA(name, nullptr, nullptr, 0, GENERIC_ALL, nullptr);
+    if (desktop != nullptr && !SetThreadDesktop(desktop)) {
+        CloseDesktop(desktop);
+    }
+}
+
 // Lets the window manager deliver the activation and destruction messages.
 void PumpMessages() {
     MSG message;
@@ -38,6 +60,7 @@ void PumpMessages() {
 } // namespace
 
 HostWindow::HostWindow(const std::string& title) {
+    UsePrivateDesktop();
     RegisterWindowClass();
     handle_ = CreateWindowExA(0, kWindowClass, title.c_str(), WS_OVERLAPPEDWINDOW, 0, 0, 640, 480,
                               nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);

@@ -110,6 +110,19 @@ int HandleNumber(HWND window) {
     return static_cast<int>(reinterpret_cast<std::intptr_t>(window));
 }
 
+// The window's text, empty when there is no window or it has none. Windows
+// answers a null handle with an empty text; it is not asked at all here,
+// since not every USER32 does (one answers with the desktop's). Only the
+// characters the call reports are kept.
+const char* WindowTitle(HWND window, char (&title)[kTextSize]) {
+    title[0] = '\0';
+    if (window != nullptr) {
+        const int length = GetWindowTextA(window, title, kTextSize);
+        title[length > 0 && length < kTextSize ? length : 0] = '\0';
+    }
+    return title;
+}
+
 void StartContinuousEffects() {
     for (const ContinuousEffect& entry : kContinuous) {
         if (*entry.effect != nullptr) {
@@ -148,9 +161,8 @@ int FullInitJoystick() {
     LogFormat("GetForegroundWindow( ) : %d", HandleNumber(GetForegroundWindow()));
     HWND window = GetActiveWindow();
     LogFormat("GetActiveWindow( ) : %d", HandleNumber(window));
-    char title[kTextSize] = {};
-    GetWindowTextA(window, title, sizeof title);
-    LogFormat("GetWindowText( ) : %s", title);
+    char title[kTextSize];
+    LogFormat("GetWindowText( ) : %s", WindowTitle(window, title));
     if (window == nullptr) {
         LogWrite("***** FullInitJoystick( ) hWnd == NULL");
         return 0;

@@ -313,6 +313,15 @@ TEST_F(JoystickStartUp, LongTitlesAndProductNamesAreCutToTheirBuffers) {
     EXPECT_NE(std::find(lines.begin(), lines.end(), std::string(257, 'P')), lines.end());
 }
 
+TEST_F(JoystickStartUp, AnUntitledWindowGivesAnEmptyTitleLine) {
+    host.OpenWindow("");
+    StartUp();
+    const std::vector<std::string> lines = Log();
+    ASSERT_GE(lines.size(), 8u);
+    EXPECT_EQ(lines[6], "GetWindowText( ) : ");
+    EXPECT_EQ(lines[7], "===== DownloadAllEffects( ) ======");
+}
+
 TEST_F(JoystickStartUp, AProductNameFillingItsWholeFieldIsReadWithinIt) {
     Stick().productName = "Stick";
     Stick().terminatedProductName = false;
