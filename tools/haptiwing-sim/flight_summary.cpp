@@ -91,12 +91,21 @@ std::string SummaryText(const Flight& flight, const FlightRecord& record, const 
            Seconds(duration) + ", aircraft \"" + record.aircraft + "\", stick " + record.stick +
            ", " + record.iniName + "\n";
 
-    out += "\nPhases\n";
+    // Phases wrapped into lines, as they are many and short.
+    out += "\nPhases (start time in seconds)\n";
+    std::string line = " ";
     for (const FlightPhase& phase : flight.phases) {
-        out += "  ";
-        RightAligned(out, Seconds(FrameEndTime(flight, phase.firstFrame)), 9);
-        out += "  " + phase.name + "\n";
+        const std::string item =
+            " " + Fixed(FrameEndTime(flight, phase.firstFrame), 1) + " " + phase.name + " |";
+        if (line.size() + item.size() > 100) {
+            line.resize(line.size() - 2);
+            out += line + "\n";
+            line = " ";
+        }
+        line += item;
     }
+    line.resize(line.size() - 2);
+    out += line + "\n";
 
     out += "\nEvents\n";
     for (const MarkedEvent& event : FlightEvents(flight)) {
@@ -105,7 +114,8 @@ std::string SummaryText(const Flight& flight, const FlightRecord& record, const 
         out += "  " + event.label + "\n";
     }
 
-    out += "\nEffects (magnitude while playing; share of the flight playing; starts)\n";
+    out += "\nEffects (magnitude while playing; share of the flight playing; times it began to "
+           "play)\n";
     const std::size_t frames = record.frames.empty() ? 1 : record.frames.size();
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectSummary s = SummariseEffect(record, e);
