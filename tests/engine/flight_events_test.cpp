@@ -46,6 +46,21 @@ TEST_F(Events, TakeOffStopsTheTaxiRumbleAndStartsTheBuffetOnce) {
     EXPECT_EQ(LogFrom(before).size(), 1u);
 }
 
+// The start-up leaves both flag records on the ground, so an aircraft
+// already in the air at the first frame takes off in that frame, and the
+// buffet it starts already gets its level.
+TEST_F(Flight, AnAircraftInTheAirAtTheStartUpTakesOffInTheFirstFrame) {
+    host.state.onGround = 0;
+    host.state.airSpeed = static_cast<float>(kLowestSpeed);
+    StartUp();
+    const std::vector<Effect> started = Started();
+    EXPECT_EQ(started.size(), 10u);
+    EXPECT_EQ(started.back(), Effect::Buff);
+    EXPECT_EQ(Stopped(), std::vector<Effect>{Effect::Taxi});
+    EXPECT_EQ(MagnitudeSent(Effect::Buff), 5000);
+    EXPECT_EQ(Log().back(), kTakeOffLine);
+}
+
 struct TouchdownCase {
     const char* name;
     float lastVerticalSpeed;
