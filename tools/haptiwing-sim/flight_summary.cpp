@@ -104,8 +104,10 @@ std::string SummaryText(const Flight& flight, const FlightRecord& record, const 
         }
         line += item;
     }
-    line.resize(line.size() - 2);
-    out += line + "\n";
+    if (line.size() > 2) {
+        line.resize(line.size() - 2);
+        out += line + "\n";
+    }
 
     out += "\nEvents\n";
     for (const MarkedEvent& event : FlightEvents(flight)) {
