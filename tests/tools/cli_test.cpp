@@ -1,6 +1,7 @@
 // The command line of haptiwing-sim: arguments, errors and exit codes, run
 // in-process in a fresh working directory.
 #include "cli.h"
+#include "plugin_library.h"
 #include "sample_files.h"
 #include "work_dir.h"
 
@@ -131,6 +132,15 @@ TEST_F(CommandLine, OutChoosesTheFolderAndQuietPrintsNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(fs::is_regular_file("results/one/trace.csv"));
     EXPECT_FALSE(fs::exists("out"));
+}
+
+TEST_F(CommandLine, PluginNamedRelativeToTheCurrentDirectory) {
+    const fs::path built = standin::PluginLibrary::DefaultPath();
+    const std::string copy = "my-plugin" + built.extension().string();
+    testing_support::WriteFile(copy, testing_support::ReadFile(built.string()));
+    const ToolRun run = RunTool({"fly", "--plugin", copy, "--quiet"});
+    EXPECT_EQ(run.code, 0) << run.err;
+    EXPECT_THAT(testing_support::ReadFile("out/Haptiwing.log"), HasSubstr("DLLKill"));
 }
 
 TEST_F(CommandLine, ABadFlightFileIsNamedWithLineAndColumnAndNothingIsFlown) {

@@ -159,14 +159,16 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
         }
     }
 
+    // Named from here, as the flight runs in the working directory.
+    const std::string pluginPath = options.pluginPath.empty()
+                                       ? standin::PluginLibrary::DefaultPath()
+                                       : fs::absolute(options.pluginPath).string();
     ConfigureStick(options.stick);
     {
         CurrentDirectory inWorkDir(options.workDir);
         standin::StandInHost host;
         host.state.aircraftName = options.aircraft;
-        standin::PluginSession plugin(host, options.pluginPath.empty()
-                                                ? standin::PluginLibrary::DefaultPath()
-                                                : options.pluginPath);
+        standin::PluginSession plugin(host, pluginPath);
         if (!plugin.loaded()) {
             result.error = "cannot load the plug-in: " + plugin.error();
             return result;
