@@ -198,6 +198,20 @@ INSTANTIATE_TEST_SUITE_P(
                                 "g_pRollAccelEff->Start(INFINITE);",
                                 "g_pXSpringEff->Start(INFINITE);", false, false}));
 
+TEST_F(Replay, FollowingTheActuatorSwitchAStickSwitchedOffFeelsNoFlight) {
+    testing_support::WriteFile("pilot.ini",
+                               "[Haptiwing options]\nUseJoystickState=1\n" + kSampleIni);
+    const hsim::FlyResult off = Fly(circuit, "actuators-off");
+    const std::size_t cruise = FirstFrameOf("left turn");
+    EXPECT_EQ(off.record.frames.at(cruise).magnitude[kXSpring], 0);
+    EXPECT_THAT(off.record.log, Not(HasSubstr("ApplyFlightChanges")));
+
+    const hsim::FlyResult noState = Fly(circuit, "no-ff-state");
+    EXPECT_GT(noState.record.frames.at(cruise).magnitude[kXSpring], 1000);
+    EXPECT_THAT(noState.record.log,
+                HasSubstr("**** Joy does not support GetForceFeedbackState() !"));
+}
+
 TEST_F(Replay, EveryPresetFliesTheCircuit) {
     for (const hsim::StickPreset& preset : hsim::StickPresets()) {
         SCOPED_TRACE(preset.name);

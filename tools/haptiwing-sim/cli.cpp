@@ -1,5 +1,6 @@
 #include "cli.h"
 
+#include "circuit.h"
 #include "fly_command.h"
 #include "stick_presets.h"
 
@@ -57,7 +58,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                            "The INI file the plug-in reads (default: samples/Haptiwing.ini)");
     flyCommand->add_option("--aircraft", fly.aircraft,
                            "The user aircraft's name as the host gives it, which names its INI "
-                           "section (default: Piper PA-28R Arrow)");
+                           "section (default: " +
+                               std::string(kCircuitAircraft) + ")");
     flyCommand->add_option("--stick", fly.stick, "The simulated joystick, by name (see below)")
         ->check(CLI::IsMember(StickNames()))
         ->capture_default_str();

@@ -50,9 +50,10 @@ const std::vector<Preset>& Presets() {
          }},
         {{"refuses-ramp", "refuses ramp effects (touchdown jolt, gear knock)"},
          [] { Attach([](simdi::Joystick& j) { j.refusedEffects = {GUID_RampForce}; }); }},
-        {{"no-ff-state", "cannot report its force-feedback state (E_NOTIMPL)"},
+        {{"no-ff-state",
+          "cannot report its force-feedback state (matters with UseJoystickState=1)"},
          [] { Attach([](simdi::Joystick& j) { j.forceFeedbackStateResult = E_NOTIMPL; }); }},
-        {{"actuators-off", "reports its actuators switched off"},
+        {{"actuators-off", "reports its actuators switched off (matters with UseJoystickState=1)"},
          [] {
              Attach([](simdi::Joystick& j) {
                  j.forceFeedbackState = DIGFFS_ACTUATORSOFF | DIGFFS_POWERON |
