@@ -87,7 +87,8 @@ PluginLibrary::PluginLibrary(const std::string& path) : copyPath_(CopyName(path)
 #ifdef _WIN32
     handle_ = LoadLibraryA(copyPath_.c_str());
     if (handle_ == nullptr) {
-        error_ = "LoadLibrary failed for " + copyPath_ + ", error " + std::to_string(GetLastError());
+        error_ =
+            "LoadLibrary failed for " + copyPath_ + ", error " + std::to_string(GetLastError());
         return;
     }
 #else
@@ -97,7 +98,8 @@ PluginLibrary::PluginLibrary(const std::string& path) : copyPath_(CopyName(path)
         return;
     }
 #endif
-    exports_.DLLGetSDKVersion = Resolve<PluginExports::GetSDKVersionFn>(handle_, "DLLGetSDKVersion");
+    exports_.DLLGetSDKVersion =
+        Resolve<PluginExports::GetSDKVersionFn>(handle_, "DLLGetSDKVersion");
     exports_.DLLInitPrivate = Resolve<PluginExports::InitPrivateFn>(handle_, "DLLInitPrivate");
     exports_.DLLGetReferenceNumber =
         Resolve<PluginExports::GetReferenceNumberFn>(handle_, "DLLGetReferenceNumber");

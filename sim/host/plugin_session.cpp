@@ -51,7 +51,9 @@ void PluginSession::Idle(float frameTime) {
     }
 }
 
-void PluginSession::Frame(float frameTime) { Idle(frameTime); }
+void PluginSession::Frame(float frameTime) {
+    Idle(frameTime);
+}
 
 void PluginSession::Frame(const FlightState& state, float frameTime) {
     host_.state = state;

@@ -11,9 +11,13 @@ namespace {
 
 StandInHost* g_current = nullptr;
 
-StandInHost& Host() { return *g_current; }
+StandInHost& Host() {
+    return *g_current;
+}
 
-void Count(int slot) { ++Host().slotCalls[slot]; }
+void Count(int slot) {
+    ++Host().slotCalls[slot];
+}
 
 template <int N>
 void __cdecl UnexpectedSlot() {
@@ -211,16 +215,22 @@ StandInHost::~StandInHost() {
     g_current = previous_;
 }
 
-StandInHost* StandInHost::Current() { return g_current; }
+StandInHost* StandInHost::Current() {
+    return g_current;
+}
 
 void StandInHost::OpenWindow(const std::string& title) {
     window_.reset();
     window_ = std::make_unique<HostWindow>(title);
 }
 
-void StandInHost::CloseWindow() { window_.reset(); }
+void StandInHost::CloseWindow() {
+    window_.reset();
+}
 
-HWND StandInHost::window() const { return window_ ? window_->handle() : nullptr; }
+HWND StandInHost::window() const {
+    return window_ ? window_->handle() : nullptr;
+}
 
 HostObjectRecord* StandInHost::NewObjectRecord(DWORD referenceNumber) {
     objectRequests.push_back(referenceNumber);

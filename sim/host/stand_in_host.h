@@ -67,10 +67,10 @@ public:
     std::vector<ShownMessage> messages;
     std::vector<int> unexpectedSlots;
     std::vector<RegisteredType> registrations;
-    std::vector<DWORD> objectRequests;  // reference numbers given to slot 0
+    std::vector<DWORD> objectRequests; // reference numbers given to slot 0
     std::vector<HostMessage> sentMessages;
-    std::vector<void*> freedBlocks;     // every pointer given to slot 250
-    std::set<void*> liveBlocks;         // slot 249's blocks not yet freed
+    std::vector<void*> freedBlocks; // every pointer given to slot 250
+    std::set<void*> liveBlocks;     // slot 249's blocks not yet freed
     int slotCalls[kHostApiSlotCount] = {};
 
     // Called by the slot functions.

@@ -40,7 +40,9 @@ void FillPluginInfo(PluginInfo* info) {
     info->lValue = kPluginInfoValue;
 }
 
-void __cdecl DLLStartSituation() { g_bSituationReady = TRUE; }
+void __cdecl DLLStartSituation() {
+    g_bSituationReady = TRUE;
+}
 
 void __cdecl DLLEndSituation() {
     StopAllEffects();
@@ -77,7 +79,9 @@ int __cdecl DLLControlCanBeUsed() {
 
 extern "C" {
 
-PLUGIN_EXPORT int __cdecl DLLGetSDKVersion() { return kSdkVersion; }
+PLUGIN_EXPORT int __cdecl DLLGetSDKVersion() {
+    return kSdkVersion;
+}
 
 PLUGIN_EXPORT DWORD __cdecl DLLInitPrivate(const HostApiTable* table, DWORD referenceNumber) {
     if (table != nullptr) {
@@ -87,7 +91,9 @@ PLUGIN_EXPORT DWORD __cdecl DLLInitPrivate(const HostApiTable* table, DWORD refe
     return g_dwReferenceNumber;
 }
 
-PLUGIN_EXPORT DWORD __cdecl DLLGetReferenceNumber() { return g_dwReferenceNumber; }
+PLUGIN_EXPORT DWORD __cdecl DLLGetReferenceNumber() {
+    return g_dwReferenceNumber;
+}
 
 PLUGIN_EXPORT int __cdecl DLLInit(PluginCallbacks* callbacks, PluginInfo* info, DWORD hostValue) {
     if (info != nullptr) {

@@ -31,14 +31,14 @@ using ControlCanBeUsedFn = int(__cdecl*)();
 
 // Fields the plug-in never writes keep what the host put there.
 struct PluginCallbacks {
-    StartSituationFn pfnStartSituation;    // slot 0
-    EndSituationFn pfnEndSituation;        // slot 1
-    DestroyObjectFn pfnDestroyObject;      // slot 2
-    void* pReserved3;                      // slot 3
-    InstantiateFn pfnInstantiate;          // slot 4
-    void* pReserved5;                      // slot 5
-    IdleFn pfnIdle;                        // slot 6
-    void* pReserved7to29[23];              // slots 7 to 29
+    StartSituationFn pfnStartSituation;     // slot 0
+    EndSituationFn pfnEndSituation;         // slot 1
+    DestroyObjectFn pfnDestroyObject;       // slot 2
+    void* pReserved3;                       // slot 3
+    InstantiateFn pfnInstantiate;           // slot 4
+    void* pReserved5;                       // slot 5
+    IdleFn pfnIdle;                         // slot 6
+    void* pReserved7to29[23];               // slots 7 to 29
     ControlCanBeUsedFn pfnControlCanBeUsed; // slot 30
 };
 static_assert(offsetof(PluginCallbacks, pfnInstantiate) == 4 * sizeof(void*), "host layout");

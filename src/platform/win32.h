@@ -12,17 +12,17 @@
 #define DIRECTINPUT_VERSION 0x0800
 #endif
 #include <windows.h>
+// After windows.h, which it builds on.
 #include <dinput.h>
 // The exports are named by the module definition file.
 #define PLUGIN_EXPORT
 #else
 #include "platform/posix/windows_types.h"
+// The declarations below build on the base types.
+#include "platform/posix/crt.h"
 #include "platform/posix/kernel32.h"
 #include "platform/posix/user32.h"
-#include "platform/posix/crt.h"
-#if __has_include("platform/posix/dinput.h")
 #include "platform/posix/dinput.h"
-#endif
 #define PLUGIN_EXPORT __attribute__((visibility("default")))
 #endif
 

@@ -52,11 +52,17 @@ WorkDir::~WorkDir() {
     fs::remove_all(root_, ignored);
 }
 
-void WorkDir::WriteIni(const std::string& text) const { WriteFile(iniPath(), text); }
+void WorkDir::WriteIni(const std::string& text) const {
+    WriteFile(iniPath(), text);
+}
 
-std::string WorkDir::ReadLog() const { return ReadFile(logPath()); }
+std::string WorkDir::ReadLog() const {
+    return ReadFile(logPath());
+}
 
-bool WorkDir::LogExists() const { return fs::exists(logPath()); }
+bool WorkDir::LogExists() const {
+    return fs::exists(logPath());
+}
 
 std::string ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

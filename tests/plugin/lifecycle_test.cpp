@@ -9,8 +9,8 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <filesystem>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -84,7 +84,8 @@ TEST_F(PluginLifecycle, PluginCallbacksGetExactlyTheirSixFields) {
     ASSERT_EQ(plugin.Start(), 1);
 
     const std::size_t ptr = sizeof(void*);
-    const std::vector<std::size_t> written = {0 * ptr, 1 * ptr, 2 * ptr, 4 * ptr, 6 * ptr, 30 * ptr};
+    const std::vector<std::size_t> written = {0 * ptr, 1 * ptr, 2 * ptr,
+                                              4 * ptr, 6 * ptr, 30 * ptr};
     if (ptr == 4) {
         EXPECT_EQ(written, (std::vector<std::size_t>{0, 4, 8, 16, 24, 120}));
     }
@@ -94,8 +95,7 @@ TEST_F(PluginLifecycle, PluginCallbacksGetExactlyTheirSixFields) {
         std::memcpy(&field, bytes + offset, ptr);
         void* pattern;
         std::memset(&pattern, 0xCD, ptr);
-        const bool isWritten =
-            std::find(written.begin(), written.end(), offset) != written.end();
+        const bool isWritten = std::find(written.begin(), written.end(), offset) != written.end();
         if (isWritten) {
             EXPECT_NE(field, pattern) << "offset " << offset;
             EXPECT_NE(field, nullptr) << "offset " << offset;
@@ -171,7 +171,9 @@ struct InstantiateCase {
     bool createsObject;
 };
 
-std::ostream& operator<<(std::ostream& out, const InstantiateCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const InstantiateCase& c) {
+    return out << c.name;
+}
 
 class PluginInstantiate : public PluginLifecycle,
                           public ::testing::WithParamInterface<InstantiateCase> {};

@@ -39,7 +39,9 @@ struct MessageCase {
     std::string line; // what the file holds for it, without CR LF
 };
 
-std::ostream& operator<<(std::ostream& out, const MessageCase& c) { return out << c.name; }
+std::ostream& operator<<(std::ostream& out, const MessageCase& c) {
+    return out << c.name;
+}
 
 class LogFileMessage : public LogFile, public ::testing::WithParamInterface<MessageCase> {};
 
@@ -54,7 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(MessageCase{"Empty", "", ""},
                       MessageCase{"Longest", std::string(257, 'a'), std::string(257, 'a')},
                       MessageCase{"TooLongIsCut", std::string(300, 'b'), std::string(257, 'b')},
-                      MessageCase{"FarTooLongIsCut", std::string(5000, 'c'), std::string(257, 'c')}),
+                      MessageCase{"FarTooLongIsCut", std::string(5000, 'c'),
+                                  std::string(257, 'c')}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LogFile, NullVersionLeavesTheVersionLabelAlone) {
@@ -66,7 +69,8 @@ TEST_F(LogFile, NullVersionLeavesTheVersionLabelAlone) {
 TEST_F(LogFile, VersionTextLongerThanItsFieldIsCut) {
     CLogFile log(dir.logPath().c_str(), std::string(60, 'v').c_str());
     log.Write("x");
-    EXPECT_EQ(LogLines(ReadFile(dir.logPath()))[2], "Vyro_Haptiwing version : " + std::string(47, 'v'));
+    EXPECT_EQ(LogLines(ReadFile(dir.logPath()))[2],
+              "Vyro_Haptiwing version : " + std::string(47, 'v'));
 }
 
 TEST_F(LogFile, WithoutAPathNothingIsEverWritten) {

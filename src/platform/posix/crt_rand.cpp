@@ -10,7 +10,9 @@ namespace {
 std::uint32_t g_crtSeed = 1;
 }
 
-extern "C" void srand(unsigned int seed) noexcept { g_crtSeed = seed; }
+extern "C" void srand(unsigned int seed) noexcept {
+    g_crtSeed = seed;
+}
 
 extern "C" int rand(void) noexcept {
     g_crtSeed = g_crtSeed * 214013u + 2531011u;

@@ -10,9 +10,13 @@
 
 namespace {
 
-int ToDescriptor(HANDLE handle) { return static_cast<int>(reinterpret_cast<std::intptr_t>(handle)); }
+int ToDescriptor(HANDLE handle) {
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(handle));
+}
 
-HANDLE ToHandle(int fd) { return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd)); }
+HANDLE ToHandle(int fd) {
+    return reinterpret_cast<HANDLE>(static_cast<std::intptr_t>(fd));
+}
 
 int OpenFlags(DWORD access, DWORD disposition) {
     int flags = O_CLOEXEC;
@@ -81,7 +85,8 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
     const char* bytes = static_cast<const char*>(lpBuffer);
     DWORD written = 0;
     while (written < nNumberOfBytesToWrite) {
-        const ssize_t n = ::write(ToDescriptor(hFile), bytes + written, nNumberOfBytesToWrite - written);
+        const ssize_t n =
+            ::write(ToDescriptor(hFile), bytes + written, nNumberOfBytesToWrite - written);
         if (n < 0) {
             if (errno == EINTR) {
                 continue;

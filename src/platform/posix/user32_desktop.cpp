@@ -24,9 +24,13 @@ Desktop& TheDesktop() {
 
 namespace simulated_desktop {
 
-void SetForegroundWindow(HWND window) { TheDesktop().foreground = window; }
+void SetForegroundWindow(HWND window) {
+    TheDesktop().foreground = window;
+}
 
-void SetActiveWindow(HWND window) { TheDesktop().active = window; }
+void SetActiveWindow(HWND window) {
+    TheDesktop().active = window;
+}
 
 void SetWindowTitle(HWND window, const char* title) {
     if (title == nullptr) {
@@ -36,13 +40,19 @@ void SetWindowTitle(HWND window, const char* title) {
     }
 }
 
-void Clear() { TheDesktop() = Desktop{}; }
+void Clear() {
+    TheDesktop() = Desktop{};
+}
 
 } // namespace simulated_desktop
 
-HWND GetForegroundWindow() { return TheDesktop().foreground; }
+HWND GetForegroundWindow() {
+    return TheDesktop().foreground;
+}
 
-HWND GetActiveWindow() { return TheDesktop().active; }
+HWND GetActiveWindow() {
+    return TheDesktop().active;
+}
 
 int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
     if (lpString == nullptr || nMaxCount <= 0) {
@@ -54,7 +64,8 @@ int GetWindowTextA(HWND hWnd, LPSTR lpString, int nMaxCount) {
     if (hWnd == nullptr || found == titles.end()) {
         return 0;
     }
-    const std::size_t length = std::min(found->second.size(), static_cast<std::size_t>(nMaxCount - 1));
+    const std::size_t length =
+        std::min(found->second.size(), static_cast<std::size_t>(nMaxCount - 1));
     std::memcpy(lpString, found->second.data(), length);
     lpString[length] = '\0';
     return static_cast<int>(length);
