@@ -3,6 +3,7 @@
 
 #include "support/log_file.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -59,19 +60,26 @@ constexpr DWORD kRampDuration = 500000;       // 0.5 s
 constexpr DWORD kMagnitudeFlags = DIEP_TYPESPECIFICPARAMS;
 constexpr DWORD kMagnitudeNoRestartFlags = DIEP_TYPESPECIFICPARAMS | DIEP_NORESTART;
 
-// Seconds to DirectInput microseconds: the single-precision product,
-// truncated toward zero. Values a DWORD cannot hold are clamped (0 for a
-// negative time or NaN, the largest DWORD above it) instead of converted
-// with undefined results.
+// Seconds to DirectInput microseconds: the exact product, truncated toward
+// zero. A float times 1 000 000 is exact in double precision, so nothing is
+// rounded on the way: 0.08 s (as a float, just below 0.08) gives 79999.
+// Values a DWORD cannot hold are clamped (0 for a negative time or NaN, the
+// largest DWORD above it) instead of converted with undefined results.
 DWORD Microseconds(float seconds) {
-    const float microseconds = seconds * DI_SECONDS;
-    if (!(microseconds > 0.0f)) {
+    const double microseconds = static_cast<double>(seconds) * DI_SECONDS;
+    if (!(microseconds > 0.0)) {
         return 0;
     }
-    if (microseconds >= 4294967296.0f) {
+    if (microseconds >= 4294967296.0) {
         return 0xFFFFFFFFu;
     }
     return static_cast<DWORD>(microseconds);
+}
+
+// Minus the value as 32-bit hardware gives it: the most negative LONG has no
+// positive counterpart and stays itself instead of overflowing.
+LONG Negated(LONG value) {
+    return static_cast<LONG>(0u - static_cast<std::uint32_t>(value));
 }
 
 // True for a time that is greater than 0 (false for 0, negative, NaN).
@@ -214,7 +222,7 @@ HRESULT CJoyEffect::ChangeMagnitude(LONG value) {
         flags = kMagnitudeFlags;
         break;
     case Family::kRamp:
-        m_diRampForce.lStart = -value;
+        m_diRampForce.lStart = Negated(value);
         m_diRampForce.lEnd = value;
         m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
         m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);

@@ -245,6 +245,17 @@ INSTANTIATE_TEST_SUITE_P(
         MagnitudeCase{"SawtoothDown", JOYEFF_SAWTOOTHDOWN, DIJOFS_X, 800, 0x40000100, 16}),
     [](const ::testing::TestParamInfo<MagnitudeCase>& info) { return info.param.name; });
 
+TEST_F(JoyEffect, RampOfTheMostNegativeMagnitudeKeepsItAtBothEnds) {
+    // A touchdown magnitude from an absurd sink rate saturates at the most
+    // negative LONG, which has no positive counterpart.
+    auto effect = Created(JOYEFF_RAMPFORCE);
+    const LONG most = std::numeric_limits<LONG>::min();
+    EXPECT_EQ(effect->ChangeMagnitude(most), DI_OK);
+    const simdi::Call call = Only(Method::SetParameters);
+    EXPECT_EQ(simdi::TypeSpecificAs<DIRAMPFORCE>(call.effect).lStart, most);
+    EXPECT_EQ(simdi::TypeSpecificAs<DIRAMPFORCE>(call.effect).lEnd, most);
+}
+
 // ---- durations, periods, delays, dead band ----------------------------------
 
 struct DurationCase {
@@ -274,7 +285,8 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{"Negative", -1.0f, INFINITE},
                       DurationCase{"NotANumber", std::numeric_limits<float>::quiet_NaN(), INFINITE},
                       DurationCase{"Half", 0.5f, 500000}, DurationCase{"Tenth", 0.1f, 100000},
-                      DurationCase{"Microsecond", 0.000001f, 1}),
+                      DurationCase{"EightHundredthsTruncated", 0.08f, 79999},
+                      DurationCase{"BelowOneMicrosecond", 0.000001f, 0}),
     [](const ::testing::TestParamInfo<DurationCase>& info) { return info.param.name; });
 
 TEST_F(JoyEffect, ChangePeriodSendsThePeriodicRecord) {

@@ -198,7 +198,7 @@ TEST_F(JoystickStartUp, TimesAndDeadBandsOfTheFirstParameters) {
     EXPECT_EQ(Level(Effect::TouchDown).duration, 600000u);
     EXPECT_EQ(Level(Effect::GearLock).duration, 300000u);
     EXPECT_EQ(Level(Effect::GearMove).period, 25000u);
-    EXPECT_EQ(Level(Effect::Taxi).period, 80000u);
+    EXPECT_EQ(Level(Effect::Taxi).period, 79999u);
     EXPECT_EQ(Level(Effect::Buff).period, 100000u);
     EXPECT_EQ(Level(Effect::XSpring).deadBand, 1000);
     EXPECT_EQ(Level(Effect::YSpring).deadBand, 1000);
