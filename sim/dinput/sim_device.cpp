@@ -76,26 +76,8 @@ void SimDevice::StopAll() {
 }
 
 HRESULT SimDevice::QueryInterface(REFIID riid, void** ppvObject) {
-    CallScope scope(Method::DeviceQueryInterface, core);
-    if (Call* call = scope.Record()) {
-        call->guid = riid;
-    }
-    if (ppvObject == nullptr) {
-        return scope.Return(E_POINTER);
-    }
-    *ppvObject = nullptr;
-    if (!scope.Proceed()) {
-        return scope.Answer();
-    }
-    if (!IsEqualGUID(riid, IID_IDirectInputDevice8A) && !IsEqualGUID(riid, IID_IUnknown)) {
-        return scope.Return(E_NOINTERFACE);
-    }
-    ++core.refCount;
-    *ppvObject = static_cast<IDirectInputDevice8A*>(this);
-    if (Call* call = scope.Record()) {
-        call->created = core.id;
-    }
-    return scope.Succeed(DI_OK);
+    return QueryObject(core, Method::DeviceQueryInterface, riid, IID_IDirectInputDevice8A,
+                       static_cast<IDirectInputDevice8A*>(this), ppvObject);
 }
 
 ULONG SimDevice::AddRef() {

@@ -69,26 +69,8 @@ SimDirectInput* NewDirectInput() {
 }
 
 HRESULT SimDirectInput::QueryInterface(REFIID riid, void** ppvObject) {
-    CallScope scope(Method::DirectInputQueryInterface, core);
-    if (Call* call = scope.Record()) {
-        call->guid = riid;
-    }
-    if (ppvObject == nullptr) {
-        return scope.Return(E_POINTER);
-    }
-    *ppvObject = nullptr;
-    if (!scope.Proceed()) {
-        return scope.Answer();
-    }
-    if (!IsEqualGUID(riid, IID_IDirectInput8A) && !IsEqualGUID(riid, IID_IUnknown)) {
-        return scope.Return(E_NOINTERFACE);
-    }
-    ++core.refCount;
-    *ppvObject = static_cast<IDirectInput8A*>(this);
-    if (Call* call = scope.Record()) {
-        call->created = core.id;
-    }
-    return scope.Succeed(DI_OK);
+    return QueryObject(core, Method::DirectInputQueryInterface, riid, IID_IDirectInput8A,
+                       static_cast<IDirectInput8A*>(this), ppvObject);
 }
 
 ULONG SimDirectInput::AddRef() {

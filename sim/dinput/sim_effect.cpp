@@ -193,26 +193,8 @@ HRESULT SimEffect::DownloadInto(SimDevice& device) {
 }
 
 HRESULT SimEffect::QueryInterface(REFIID riid, void** ppvObject) {
-    CallScope scope(Method::EffectQueryInterface, core);
-    if (Call* call = scope.Record()) {
-        call->guid = riid;
-    }
-    if (ppvObject == nullptr) {
-        return scope.Return(E_POINTER);
-    }
-    *ppvObject = nullptr;
-    if (!scope.Proceed()) {
-        return scope.Answer();
-    }
-    if (!IsEqualGUID(riid, IID_IDirectInputEffect) && !IsEqualGUID(riid, IID_IUnknown)) {
-        return scope.Return(E_NOINTERFACE);
-    }
-    ++core.refCount;
-    *ppvObject = static_cast<IDirectInputEffect*>(this);
-    if (Call* call = scope.Record()) {
-        call->created = core.id;
-    }
-    return scope.Succeed(DI_OK);
+    return QueryObject(core, Method::EffectQueryInterface, riid, IID_IDirectInputEffect,
+                       static_cast<IDirectInputEffect*>(this), ppvObject);
 }
 
 ULONG SimEffect::AddRef() {

@@ -105,6 +105,30 @@ std::string Named(const ObjectCore& core) {
 
 } // namespace
 
+HRESULT QueryObject(ObjectCore& core, Method method, REFIID riid, const GUID& own, void* self,
+                    void** ppvObject) {
+    CallScope scope(method, core);
+    if (Call* call = scope.Record()) {
+        call->guid = riid;
+    }
+    if (ppvObject == nullptr) {
+        return scope.Return(E_POINTER);
+    }
+    *ppvObject = nullptr;
+    if (!scope.Proceed()) {
+        return scope.Answer();
+    }
+    if (!IsEqualGUID(riid, own) && !IsEqualGUID(riid, IID_IUnknown)) {
+        return scope.Return(E_NOINTERFACE);
+    }
+    ++core.refCount;
+    *ppvObject = self;
+    if (Call* call = scope.Record()) {
+        call->created = core.id;
+    }
+    return scope.Succeed(DI_OK);
+}
+
 ULONG AddRefObject(ObjectCore& core, Method method) {
     const std::size_t slot = BeginCall(method, core.id);
     if (core.refCount == 0) {

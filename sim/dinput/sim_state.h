@@ -93,6 +93,10 @@ void Violation(const std::string& text);
 // it that are still alive when it reaches zero.
 ULONG AddRefObject(ObjectCore& core, Method method);
 ULONG ReleaseObject(ObjectCore& core, Method method);
+// QueryInterface on a core, recorded: hands out `self` (counted) for its own
+// interface `own` and for IUnknown.
+HRESULT QueryObject(ObjectCore& core, Method method, REFIID riid, const GUID& own, void* self,
+                    void** ppvObject);
 // Records a violation when the object was already released; true if alive.
 bool CheckAlive(const ObjectCore& core, Method method);
 
