@@ -10,7 +10,9 @@ shift
 bindir=$(cd "$(dirname "$exe")" && pwd)
 export WINEPREFIX=${HAPTIWING_WINEPREFIX:-$(dirname "$bindir")/wineprefix}
 export WINEDEBUG=${WINEDEBUG:--all}
-export WINEDLLOVERRIDES="mscoree,mshtml=;dinput8=n,b"
+# HAPTIWING_DINPUT8=b runs a program against Wine's own DirectInput instead of
+# the simulated dinput8.dll beside it.
+export WINEDLLOVERRIDES="mscoree,mshtml=;dinput8=${HAPTIWING_DINPUT8:-n,b}"
 
 if [ ! -f "$WINEPREFIX/.haptiwing-ready" ]; then
     lock="$WINEPREFIX.lock"
