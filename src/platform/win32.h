@@ -20,9 +20,9 @@
 #include "platform/posix/windows_types.h"
 // The declarations below build on the base types.
 #include "platform/posix/crt.h"
+#include "platform/posix/dinput.h"
 #include "platform/posix/kernel32.h"
 #include "platform/posix/user32.h"
-#include "platform/posix/dinput.h"
 #define PLUGIN_EXPORT __attribute__((visibility("default")))
 #endif
 
