@@ -1,8 +1,9 @@
 #include "plugin_library.h"
 
+#include "file_copy.h"
+
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -30,16 +31,6 @@ std::string ExecutablePath() {
     const ssize_t n = readlink("/proc/self/exe", buffer, sizeof buffer - 1);
     return n > 0 ? std::string(buffer, static_cast<std::size_t>(n)) : std::string();
 #endif
-}
-
-bool CopyFile(const std::string& from, const std::string& to) {
-    std::ifstream in(from, std::ios::binary);
-    std::ofstream out(to, std::ios::binary | std::ios::trunc);
-    if (!in || !out) {
-        return false;
-    }
-    out << in.rdbuf();
-    return static_cast<bool>(out);
 }
 
 // A name of its own for each copy, in the folder of the original, so that the
@@ -78,7 +69,7 @@ std::string PluginLibrary::DefaultPath() {
 }
 
 PluginLibrary::PluginLibrary(const std::string& path) : copyPath_(CopyName(path)) {
-    if (!CopyFile(path, copyPath_)) {
+    if (!CopyFileBytes(path, copyPath_)) {
         error_ = "cannot copy " + path + " to " + copyPath_;
         std::remove(copyPath_.c_str());
         copyPath_.clear();

@@ -1,6 +1,7 @@
 #include "flight_runner.h"
 
 #include "device_call_format.h"
+#include "file_copy.h"
 #include "plugin_session.h"
 #include "simdi.h"
 #include "stand_in_host.h"
@@ -144,19 +145,10 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
         return result;
     }
     fs::remove(modules / "Haptiwing.log", error);
-    // Copied by hand: MinGW's copy_file fails on an existing file even when
-    // told to overwrite it.
-    {
-        std::ifstream in(options.iniPath, std::ios::binary);
-        std::ofstream out(modules / "Haptiwing.ini", std::ios::binary | std::ios::trunc);
-        if (in && out && in.peek() != std::ifstream::traits_type::eof()) {
-            out << in.rdbuf();
-        }
-        if (!in || !out) {
-            result.error = "cannot copy the INI file " + options.iniPath + " to " +
-                           (modules / "Haptiwing.ini").string();
-            return result;
-        }
+    if (!standin::CopyFileBytes(options.iniPath, (modules / "Haptiwing.ini").string())) {
+        result.error = "cannot copy the INI file " + options.iniPath + " to " +
+                       (modules / "Haptiwing.ini").string();
+        return result;
     }
 
     // Named from here, as the flight runs in the working directory.
