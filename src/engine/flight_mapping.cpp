@@ -15,11 +15,11 @@ unsigned char g_AircraftPosition[24];
 namespace {
 
 // Changes smaller than these never reach the device.
-constexpr std::int64_t kLevelThreshold = 100; // taxi rumble, dampers, springs
-constexpr std::int64_t kPushThreshold = 50;   // roll and pitch pushes
+constexpr std::uint32_t kLevelThreshold = 100; // taxi rumble, dampers, springs
+constexpr std::uint32_t kPushThreshold = 50;   // roll and pitch pushes
 
 constexpr float kTaxiMinimumSpeed = 4.0f;
-constexpr int kBuffetRange = 20;
+constexpr std::uint32_t kBuffetRange = 20;
 constexpr LONG kBuffetPeak = 5000;
 
 // A 32-bit subtraction that wraps as the machine does instead of
@@ -103,14 +103,17 @@ void TaxiRumble() {
     }
 }
 
-// The springs and dampers stiffen with airspeed; each pair is compared
-// against its X effect only.
-void AirspeedPair(CJoyEffect* x, CJoyEffect* y) {
+// The springs and dampers stiffen with airspeed, both pairs alike.
+LONG AirspeedStiffness() {
+    return TruncateToLong(static_cast<double>(g_AircraftProfile.SpringScale) *
+                          static_cast<double>(g_CurSample.fAirSpeed));
+}
+
+// Each pair is compared against its X effect only.
+void AirspeedPair(CJoyEffect* x, CJoyEffect* y, LONG magnitude) {
     if (!x->m_bPlaying || !y->m_bPlaying) {
         return;
     }
-    const LONG magnitude = TruncateToLong(static_cast<double>(g_AircraftProfile.SpringScale) *
-                                          static_cast<double>(g_CurSample.fAirSpeed));
     if (Distance(magnitude, x->GetMagnitude()) > kLevelThreshold) {
         x->ChangeMagnitude(magnitude);
         y->ChangeMagnitude(magnitude);
@@ -134,7 +137,7 @@ void StallBuffet() {
     }
     const LONG offset = TruncateToLong(static_cast<double>(g_CurSample.fAirSpeed) -
                                        static_cast<double>(g_AircraftProfile.StallSpeed));
-    const std::int64_t distance = Distance(offset, 0);
+    const std::uint32_t distance = Distance(offset, 0);
     if (distance < kBuffetRange) {
         g_pBuffEff->ChangeMagnitude(kBuffetPeak / static_cast<LONG>(distance + 1));
     } else if (g_pBuffEff->GetMagnitude() != 0) {
@@ -142,15 +145,27 @@ void StallBuffet() {
     }
 }
 
+// The take-off, touchdown, flaps and gear steps act only on a change of a
+// flag; most frames change none.
+bool FlagsChanged() {
+    return g_CurFlags.bAirborne != g_PrevFlags.bAirborne ||
+           g_CurFlags.bGearUp != g_PrevFlags.bGearUp ||
+           g_CurFlags.bGearDown != g_PrevFlags.bGearDown ||
+           g_CurFlags.nFlapsPosition != g_PrevFlags.nFlapsPosition;
+}
+
 } // namespace
 
 void ApplyFlightChanges() {
-    TakeOffAndTouchdown();
-    StallSpeedFromFlaps();
-    LandingGear();
+    if (FlagsChanged()) {
+        TakeOffAndTouchdown();
+        StallSpeedFromFlaps();
+        LandingGear();
+    }
     TaxiRumble();
-    AirspeedPair(g_pXDamperEff, g_pYDamperEff);
-    AirspeedPair(g_pXSpringEff, g_pYSpringEff);
+    const LONG stiffness = AirspeedStiffness();
+    AirspeedPair(g_pXDamperEff, g_pYDamperEff, stiffness);
+    AirspeedPair(g_pXSpringEff, g_pYSpringEff, stiffness);
     Push(g_pRollAccelEff,
          -(static_cast<double>(g_AircraftProfile.RollScale) * g_CurSample.dRollAccel));
     Push(g_pPitchAccelEff,
