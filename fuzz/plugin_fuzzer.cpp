@@ -5,6 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -20,9 +24,29 @@ void ReportTotals() {
                  static_cast<unsigned long long>(totals.frames));
 }
 
+// A finding is written while the session's working directory is current: a
+// relative artifact prefix would put it there, so the default becomes the
+// directory the fuzzer was started in.
+void AbsoluteArtifactPrefix(int* argc, char*** argv) {
+    for (int i = 1; i < *argc; ++i) {
+        if (std::strncmp((*argv)[i], "-artifact_prefix=", 17) == 0) {
+            return;
+        }
+    }
+    static std::string prefix =
+        "-artifact_prefix=" + std::filesystem::current_path().string() + "/";
+    static std::vector<char*> arguments;
+    arguments.assign(*argv, *argv + *argc);
+    arguments.push_back(prefix.data());
+    arguments.push_back(nullptr);
+    *argc += 1;
+    *argv = arguments.data();
+}
+
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    AbsoluteArtifactPrefix(argc, argv);
     Runner();
     std::atexit(ReportTotals);
     return 0;

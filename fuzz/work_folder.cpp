@@ -16,15 +16,13 @@ constexpr std::size_t kLongestComponent = 200;
 
 } // namespace
 
-WorkFolder::WorkFolder() {
+WorkFolder::WorkFolder() : previous_(fs::current_path().string()) {
     root_ = (fs::temp_directory_path() / ("haptiwing-fuzz-" + std::to_string(getpid()))).string();
     fs::create_directories(root_);
-    fs::current_path(root_);
 }
 
 WorkFolder::~WorkFolder() {
     std::error_code ignored;
-    fs::current_path(fs::temp_directory_path(), ignored);
     fs::remove_all(root_, ignored);
 }
 
@@ -44,7 +42,7 @@ void WorkFolder::Enter(std::size_t length, bool modulesFolder) {
 }
 
 void WorkFolder::Leave() {
-    fs::current_path(root_);
+    fs::current_path(previous_);
     fs::remove_all(fs::path(root_) / "w");
 }
 

@@ -20,7 +20,9 @@ public:
     // Makes the working directory (a path of about `length` characters;
     // short for 0) and makes it current.
     void Enter(std::size_t length, bool modulesFolder);
-    // Back to the root; the working directory is removed.
+    // Back to the directory current before; the working directory is
+    // removed. Between sessions the program's own relative paths (libFuzzer's
+    // corpus) mean what they meant at start.
     void Leave();
 
     std::string iniPath() const { return directory_ + "/Modules/Pc/Haptiwing.ini"; }
@@ -29,6 +31,7 @@ public:
     std::vector<std::string> StrayFiles() const;
 
 private:
+    std::string previous_;
     std::string root_;
     std::string directory_;
 };
