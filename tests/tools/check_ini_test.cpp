@@ -1,7 +1,7 @@
 // check-ini: the values the plug-in will use and the warnings a pilot gets,
 // from a table of INI files.
-#include "check_ini.h"
-#include "ini_text.h"
+#include "check-ini/check_ini.h"
+#include "check-ini/ini_text.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

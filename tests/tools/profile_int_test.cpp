@@ -1,7 +1,7 @@
 // The value check-ini predicts for a key is the one GetPrivateProfileIntA
 // gives: the same table of value texts against the platform's own function
 // (Windows' under Wine, the stand-in natively).
-#include "ini_text.h"
+#include "check-ini/ini_text.h"
 #include "work_dir.h"
 
 #include "platform/win32.h"

@@ -1,8 +1,9 @@
 #include "cli.h"
 
-#include "circuit.h"
-#include "fly_command.h"
-#include "stick_presets.h"
+#include "check-ini/check_ini_command.h"
+#include "input/circuit.h"
+#include "input/stick_presets.h"
+#include "run/fly_command.h"
 
 #include <CLI/CLI.hpp>
 

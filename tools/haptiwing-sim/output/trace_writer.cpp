@@ -1,8 +1,6 @@
-#include "trace_writer.h"
+#include "output/trace_writer.h"
 
-#include "number_format.h"
-
-#include <algorithm>
+#include "output/number_format.h"
 
 namespace hsim {
 
@@ -24,12 +22,6 @@ void AppendCsvField(std::string& out, const std::string& text) {
 }
 
 } // namespace
-
-double FrameEndTime(const Flight& flight, std::size_t frame) {
-    return frame == 0 || flight.frames.empty()
-               ? 0.0
-               : flight.frames[std::min(frame, flight.frames.size()) - 1].time;
-}
 
 std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
     std::string out;

@@ -1,7 +1,7 @@
-#include "flight_summary.h"
+#include "output/flight_summary.h"
 
-#include "number_format.h"
-#include "trace_writer.h"
+#include "output/number_format.h"
+#include "output/trace_writer.h"
 
 namespace hsim {
 

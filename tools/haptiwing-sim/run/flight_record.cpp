@@ -1,4 +1,4 @@
-#include "flight_record.h"
+#include "run/flight_record.h"
 
 namespace hsim {
 

@@ -59,4 +59,7 @@ struct Flight {
 // previous frame, as the host's single-precision float.
 float FrameTime(const Flight& flight, std::size_t index);
 
+// The time at the end of frame n (1-based; 0 before the first frame).
+double FrameEndTime(const Flight& flight, std::size_t frame);
+
 } // namespace hsim

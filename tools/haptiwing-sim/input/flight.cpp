@@ -1,4 +1,6 @@
-#include "flight.h"
+#include "input/flight.h"
+
+#include <algorithm>
 
 namespace hsim {
 
@@ -26,6 +28,12 @@ std::string EventNames(unsigned events) {
 float FrameTime(const Flight& flight, std::size_t index) {
     const double previous = index == 0 ? 0.0 : flight.frames[index - 1].time;
     return static_cast<float>(flight.frames[index].time - previous);
+}
+
+double FrameEndTime(const Flight& flight, std::size_t frame) {
+    return frame == 0 || flight.frames.empty()
+               ? 0.0
+               : flight.frames[std::min(frame, flight.frames.size()) - 1].time;
 }
 
 } // namespace hsim

@@ -2,7 +2,7 @@
 // The format is described in docs/flight-format.md.
 #pragma once
 
-#include "flight.h"
+#include "input/flight.h"
 
 #include <string>
 

@@ -1,4 +1,4 @@
-#include "aircraft_settings.h"
+#include "check-ini/aircraft_settings.h"
 
 #include <cmath>
 #include <limits>

@@ -2,8 +2,8 @@
 // range, and the short text the tool prints at the end of a flight.
 #pragma once
 
-#include "flight.h"
-#include "flight_record.h"
+#include "input/flight.h"
+#include "run/flight_record.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "ini_text.h"
+#include "check-ini/ini_text.h"
 
 #include <cctype>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // marked, the flight values beneath and a summary table.
 #pragma once
 
-#include "flight.h"
-#include "flight_record.h"
+#include "input/flight.h"
+#include "run/flight_record.h"
 
 #include <string>
 

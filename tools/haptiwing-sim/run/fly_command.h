@@ -1,19 +1,12 @@
-// The two commands of haptiwing-sim, once their arguments are parsed.
+// haptiwing-sim fly, once its arguments are parsed.
 #pragma once
+
+#include "exit_code.h"
 
 #include <ostream>
 #include <string>
 
 namespace hsim {
-
-// Exit codes of the program.
-enum ExitCode : int {
-    kExitOk = 0,
-    kExitWarnings = 1,  // check-ini found something to warn about
-    kExitUsage = 2,     // the command line is wrong
-    kExitBadInput = 3,  // a flight or INI file cannot be read or is malformed
-    kExitRunFailed = 4, // the plug-in could not be loaded or a file not written
-};
 
 struct FlyArguments {
     std::string flightFile; // empty: the built-in circuit
@@ -26,7 +19,6 @@ struct FlyArguments {
 };
 
 int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err);
-int RunCheckIni(const std::string& file, std::ostream& out, std::ostream& err);
 
 // samples/Haptiwing.ini of the working directory, else of the source tree
 // this program was built from; empty when neither exists.

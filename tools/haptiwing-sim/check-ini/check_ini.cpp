@@ -1,6 +1,6 @@
-#include "check_ini.h"
+#include "check-ini/check_ini.h"
 
-#include "number_format.h"
+#include "output/number_format.h"
 
 #include <algorithm>
 #include <cctype>

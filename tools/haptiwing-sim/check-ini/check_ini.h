@@ -2,8 +2,8 @@
 // and warnings for what would surprise a pilot.
 #pragma once
 
-#include "aircraft_settings.h"
-#include "ini_text.h"
+#include "check-ini/aircraft_settings.h"
+#include "check-ini/ini_text.h"
 
 #include <string>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "circuit.h"
+#include "input/circuit.h"
 
 #include <vector>
 

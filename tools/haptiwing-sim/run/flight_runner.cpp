@@ -1,15 +1,14 @@
-#include "flight_runner.h"
+#include "run/flight_runner.h"
 
-#include "device_call_format.h"
 #include "file_copy.h"
+#include "input/file_bytes.h"
+#include "input/stick_presets.h"
 #include "plugin_session.h"
+#include "run/device_call_format.h"
 #include "simdi.h"
 #include "stand_in_host.h"
-#include "stick_presets.h"
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -20,13 +19,6 @@ namespace {
 // The plug-in creates its effects on the device in this order (indices into
 // kEffectNames), which is how the tool knows which device effect is which.
 constexpr int kCreationOrder[kEffectCount] = {0, 3, 4, 5, 6, 7, 8, 2, 9, 1, 10, 11, 12};
-
-std::string ReadWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 // Restores the current directory when the flight is over, however it ends.
 class CurrentDirectory {
@@ -210,7 +202,7 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
         recorder.Collect(last, "kill");
     }
     if (options.recordCalls) {
-        record.log = ReadWholeFile(modules / "Haptiwing.log");
+        ReadFileBytes(modules / "Haptiwing.log", record.log); // none written: an empty log
     }
     result.ok = true;
     return result;

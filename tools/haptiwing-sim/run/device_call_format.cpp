@@ -1,4 +1,4 @@
-#include "device_call_format.h"
+#include "run/device_call_format.h"
 
 #include <cstring>
 

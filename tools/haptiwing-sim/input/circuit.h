@@ -4,7 +4,7 @@
 // same numbers (only + - * / in IEEE double, no library maths).
 #pragma once
 
-#include "flight.h"
+#include "input/flight.h"
 
 namespace hsim {
 

@@ -1,16 +1,14 @@
-#include "fly_command.h"
+#include "run/fly_command.h"
 
-#include "check_ini.h"
-#include "circuit.h"
-#include "flight_csv.h"
-#include "flight_runner.h"
-#include "flight_summary.h"
-#include "report_writer.h"
-#include "trace_writer.h"
+#include "input/circuit.h"
+#include "input/flight_csv.h"
+#include "output/flight_summary.h"
+#include "output/report_writer.h"
+#include "output/trace_writer.h"
+#include "run/flight_runner.h"
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 namespace fs = std::filesystem;
 
@@ -26,17 +24,6 @@ bool WriteFile(const fs::path& path, const std::string& bytes, std::ostream& err
         err << "haptiwing-sim: cannot write " << path.string() << "\n";
         return false;
     }
-    return true;
-}
-
-bool ReadFile(const std::string& path, std::string& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        return false;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    bytes = text.str();
     return true;
 }
 
@@ -122,17 +109,6 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
         out << "Report: " << (outDir / "report.html").string() << "\n";
     }
     return kExitOk;
-}
-
-int RunCheckIni(const std::string& file, std::ostream& out, std::ostream& err) {
-    std::string text;
-    if (!ReadFile(file, text)) {
-        err << "haptiwing-sim: " << file << ": cannot read the INI file\n";
-        return kExitBadInput;
-    }
-    const IniReport report = AnalyseIni(text);
-    out << FormatIniReport(report, file);
-    return report.warnings.empty() ? kExitOk : kExitWarnings;
 }
 
 } // namespace hsim

@@ -1,8 +1,8 @@
-#include "report_writer.h"
+#include "output/report_writer.h"
 
-#include "flight_summary.h"
-#include "number_format.h"
-#include "trace_writer.h"
+#include "output/flight_summary.h"
+#include "output/number_format.h"
+#include "output/trace_writer.h"
 
 #include <algorithm>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "stick_presets.h"
+#include "input/stick_presets.h"
 
 #include "simdi.h"
 

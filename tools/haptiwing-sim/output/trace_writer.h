@@ -4,8 +4,8 @@
 // the flight and what the plug-in did: no dates, no paths.
 #pragma once
 
-#include "flight.h"
-#include "flight_record.h"
+#include "input/flight.h"
+#include "run/flight_record.h"
 
 #include <string>
 
@@ -14,8 +14,5 @@ namespace hsim {
 std::string TraceCsv(const Flight& flight, const FlightRecord& record);
 std::string EventsCsv(const Flight& flight, const FlightRecord& record);
 std::string MessagesText(const Flight& flight, const FlightRecord& record);
-
-// The time at the end of frame n (1-based; 0 before the first frame).
-double FrameEndTime(const Flight& flight, std::size_t frame);
 
 } // namespace hsim

@@ -1,10 +1,10 @@
-#include "flight_csv.h"
+#include "input/flight_csv.h"
+
+#include "input/file_bytes.h"
 
 #include <array>
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <vector>
 
 namespace hsim {
@@ -369,15 +369,13 @@ FlightParseResult ParseFlightCsv(const std::string& text, const std::string& fil
 }
 
 FlightParseResult LoadFlightCsv(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) {
         FlightParseResult result;
         result.error = path + ": cannot open the flight file";
         return result;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return ParseFlightCsv(bytes.str(), path);
+    return ParseFlightCsv(bytes, path);
 }
 
 } // namespace hsim

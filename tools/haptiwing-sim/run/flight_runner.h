@@ -5,8 +5,8 @@
 // joystick holds after each frame.
 #pragma once
 
-#include "flight.h"
-#include "flight_record.h"
+#include "input/flight.h"
+#include "run/flight_record.h"
 
 #include <string>
 

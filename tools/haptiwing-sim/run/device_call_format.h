@@ -3,7 +3,7 @@
 // words and numbers that are the same on every platform.
 #pragma once
 
-#include "flight_record.h"
+#include "run/flight_record.h"
 #include "simdi.h"
 
 #include <string>
