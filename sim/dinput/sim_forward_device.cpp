@@ -163,8 +163,8 @@ HRESULT ForwardedDevice::GetDeviceInfo(LPDIDEVICEINSTANCEA info) {
     return scope.Forward([&] { return real->GetDeviceInfo(info); });
 }
 
-HRESULT ForwardedDevice::CreateEffect(REFGUID type, LPCDIEFFECT params,
-                                      LPDIRECTINPUTEFFECT* effect, LPUNKNOWN outer) {
+HRESULT ForwardedDevice::CreateEffect(REFGUID type, LPCDIEFFECT params, LPDIRECTINPUTEFFECT* effect,
+                                      LPUNKNOWN outer) {
     ForwardScope scope(Method::CreateEffect, core);
     if (Call* call = scope.Record()) {
         call->guid = type;
@@ -286,8 +286,7 @@ HRESULT ForwardedDevice::EnumEffects(LPDIENUMEFFECTSCALLBACKA callback, LPVOID c
                         [&] { return real->EnumEffects(callback, context, type); });
 }
 HRESULT ForwardedDevice::GetEffectInfo(LPDIEFFECTINFOA info, REFGUID type) {
-    return ForwardPlain(Method::DeviceOther, core,
-                        [&] { return real->GetEffectInfo(info, type); });
+    return ForwardPlain(Method::DeviceOther, core, [&] { return real->GetEffectInfo(info, type); });
 }
 HRESULT ForwardedDevice::Escape(LPDIEFFESCAPE escape) {
     return ForwardPlain(Method::DeviceOther, core, [&] { return real->Escape(escape); });
