@@ -48,3 +48,9 @@ inline std::uint32_t Distance(LONG a, LONG b) {
     const auto ub = static_cast<std::uint32_t>(b);
     return a < b ? ub - ua : ua - ub;
 }
+
+// A 32-bit subtraction that wraps as the machine does instead of
+// overflowing into undefined behaviour.
+inline LONG WrappingSubtract(LONG a, LONG b) {
+    return static_cast<LONG>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}
