@@ -3,7 +3,7 @@
 #pragma once
 
 #include "check-ini/aircraft_settings.h"
-#include "check-ini/ini_text.h"
+#include "check-ini/ini_file.h"
 
 #include <string>
 #include <vector>
@@ -30,7 +30,7 @@ struct IniReport {
 
 extern const char kOptionsSectionName[];
 
-IniReport AnalyseIni(const std::string& text);
+IniReport AnalyseIni(const IniFile& file);
 
 // The report as check-ini prints it; `fileName` prefixes each warning.
 std::string FormatIniReport(const IniReport& report, const std::string& fileName);

@@ -12,7 +12,7 @@ int RunCheckIni(const std::string& file, std::ostream& out, std::ostream& err) {
             << "\n";
         return kExitBadInput;
     }
-    const IniReport report = AnalyseIni(text);
+    const IniReport report = AnalyseIni(IniFile(file, text));
     out << FormatIniReport(report, file);
     return report.warnings.empty() ? kExitOk : kExitWarnings;
 }

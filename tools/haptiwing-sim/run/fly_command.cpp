@@ -9,13 +9,30 @@
 #include "output/report_writer.h"
 #include "plugin_library.h"
 #include "run/flight_runner.h"
+#include "run/frame_pacer.h"
 #include "run/private_folder.h"
+#include "run/stop_request.h"
+#include "run/system_stick.h"
 
 #include <filesystem>
 
 namespace fs = std::filesystem;
 
 namespace hsim {
+
+namespace {
+
+// How long a real joystick may take to appear (Wine's input bus shows one a
+// moment after the program starts).
+constexpr double kJoystickWaitSeconds = 5.0;
+
+std::string FlightDuration(const Flight& flight) {
+    const double seconds = flight.frames.empty() ? 0.0 : flight.frames.back().time;
+    const long whole = static_cast<long>(seconds + 0.5);
+    return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
+}
+
+} // namespace
 
 std::string DefaultIniPath() {
     const fs::path local = fs::path("samples") / "Haptiwing.ini";
@@ -68,6 +85,40 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
         return kExitRunFailed;
     }
 
+    const bool systemStick = arguments.stick == kSystemStick;
+    std::string unavailable;
+    if (systemStick && !SystemStickAvailable(unavailable)) {
+        err << "haptiwing-sim: " << unavailable << "\n";
+        return kExitUsage;
+    }
+    SystemPaceClock clock;
+    FramePacer pacer(clock);
+    if (systemStick || arguments.realTime) {
+        options.pacer = &pacer;
+    }
+    if (systemStick) {
+        options.stopWithoutJoystick = true;
+        options.connectStick = [&](std::string& failure) {
+            std::string dinputPath;
+            std::string joystick;
+            if (!ConnectSystemStick(kJoystickWaitSeconds, dinputPath, joystick, failure)) {
+                return false;
+            }
+            if (!arguments.quiet) {
+                out << "The system's DirectInput (" << dinputPath << "): "
+                    << (joystick.empty() ? std::string("no force-feedback joystick attached")
+                                         : joystick)
+                    << "\n";
+                if (!joystick.empty()) {
+                    out << "Hold the stick: the flight plays its forces in real time ("
+                        << FlightDuration(flight) << "). Ctrl+C stops it and releases the "
+                        << "stick.\n";
+                }
+            }
+            return true;
+        };
+    }
+
     OutputSet files(arguments.outDir);
     if (!files.Prepare()) {
         err << "haptiwing-sim: " << files.error() << "\n";
@@ -84,11 +135,17 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     FlightRecord kept; // what the report and the summary use
     RecordingSink keeper(kept, false);
     SinkFanOut sink({&written, &keeper});
-    const FlyResult result = FlyFlight(flight, options, sink);
+    FlyResult result;
+    {
+        StopOnInterrupt stopOnCtrlC;
+        result = FlyFlight(flight, options, sink);
+    }
     if (!result.ok) {
         err << "haptiwing-sim: " << result.error << "\n";
         return kExitRunFailed;
     }
+    // What was not flown is not reported.
+    flight.frames.resize(result.framesFlown);
     written.Finish();
     kept.flightName = result.record.flightName;
     kept.aircraft = result.record.aircraft;
@@ -101,9 +158,21 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
         return kExitRunFailed;
     }
 
+    if (result.noJoystick) {
+        err << "haptiwing-sim: the system's DirectInput has no force-feedback joystick for the "
+               "plug-in (see "
+            << (fs::path(arguments.outDir) / "Haptiwing.log").string()
+            << "): plug one in, switch it on and fly again\n";
+        return kExitRunFailed;
+    }
     if (!arguments.quiet) {
         out << SummaryText(flight, kept, arguments.outDir, files.names());
         out << "Report: " << (fs::path(arguments.outDir) / "report.html").string() << "\n";
+    }
+    if (result.stopped) {
+        err << "haptiwing-sim: stopped after frame " << result.framesFlown
+            << "; the plug-in has released the stick\n";
+        return kExitStopped;
     }
     return kExitOk;
 }

@@ -1,5 +1,30 @@
 #include "profile_cases.h"
 
+#include <string>
+
+using namespace std::string_view_literals;
+
+namespace testing_support {
+
+namespace {
+
+// Text as a file saved as "Unicode" (UTF-16 LE with its byte order mark).
+std::string Utf16LittleEndianFile(std::string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : text) {
+        bytes += c;
+        bytes += '\0';
+    }
+    return bytes;
+}
+
+const std::string kUtf16File = Utf16LittleEndianFile("[Opts]\r\nA=1\r\nGain=7\r\n");
+
+const char kWineReadsUtf8Mark[] =
+    "Wine skips a UTF-8 byte order mark; Windows reads it as part of line 1";
+
+} // namespace
+
 // Unless a case says otherwise the lookup is "Opts" / "Gain" with default 10.
 const ProfileCase kProfileCases[] = {
     // Plain reads and the line ends.
@@ -11,7 +36,13 @@ const ProfileCase kProfileCases[] = {
     {"SectionAmongOthers", "[A]\r\nGain=1\r\n[Opts]\r\nGain=7\r\n[B]\r\nGain=2\r\n", "Opts", "Gain",
      10, 7},
     {"BlankLinesAndTabs", "\r\n\t\r\n[Opts]\r\n\r\n \t \r\nGain=7\r\n", "Opts", "Gain", 10, 7},
-    {"Utf8ByteOrderMark", "\xEF\xBB\xBF[Opts]\r\nGain=7\r\n", "Opts", "Gain", 10, 7},
+    {"CrOnlyFileLaterKey", "[Haptiwing options]\rUseBuffetingEffect=0\rUseJoystickState=1\r",
+     "Haptiwing options", "UseJoystickState", 0, 1},
+    {"Utf16LittleEndianWithMark", kUtf16File, "Opts", "Gain", 10, 7},
+    {"Utf8MarkHidesTheHeaderOnLineOne", "\xEF\xBB\xBF[Opts]\r\nGain=7\r\n", "Opts", "Gain", 10, 10,
+     kWineReadsUtf8Mark, 7},
+    {"Utf8MarkBeforeACommentLine", "\xEF\xBB\xBF; notes\r\n[Opts]\r\nGain=7\r\n", "Opts", "Gain",
+     10, 7},
 
     // Names: case, blanks, exact match.
     {"SectionNameCaseInsensitive", "[HaptiWING OPTIONS]\r\nGain=7\r\n", "Haptiwing options", "Gain",
@@ -25,6 +56,8 @@ const ProfileCase kProfileCases[] = {
     {"BlanksInsideBracketsTrimmed", "[ Opts\t]\r\nGain=7\r\n", "Opts", "Gain", 10, 7},
     {"TextAfterClosingBracket", "[Opts] more\r\nGain=7\r\n", "Opts", "Gain", 10, 7},
     {"SectionNameUpToLastBracket", "[Opts]]\r\nGain=7\r\n", "Opts]", "Gain", 10, 7},
+    {"SectionNameNotUpToFirstBracket", "[Trainer]]\r\nLowestSpeed=70\r\n", "Trainer", "LowestSpeed",
+     0, 0},
     {"UnclosedSectionIsNoSection", "[Opts\r\nGain=7\r\n", "Opts", "Gain", 10, 10},
     {"SectionNameIsNotAPrefix", "[Opts2]\r\nGain=7\r\n", "Opts", "Gain", 10, 10},
     {"KeyNameIsNotAPrefix", "[Opts]\r\nGains=7\r\nGai=8\r\n", "Opts", "Gain", 10, 10},
@@ -48,8 +81,8 @@ const ProfileCase kProfileCases[] = {
     {"CommentAfterValue", "[Opts]\r\nGain=7 ; seven\r\n", "Opts", "Gain", 10, 7},
 
     // The default.
-    {"MissingFile", nullptr, "Opts", "Gain", 10, 10},
-    {"MissingFileNegativeDefault", nullptr, "Opts", "Gain", -5, 4294967291u},
+    {"MissingFile", std::nullopt, "Opts", "Gain", 10, 10},
+    {"MissingFileNegativeDefault", std::nullopt, "Opts", "Gain", -5, 4294967291u},
     {"EmptyFile", "", "Opts", "Gain", 10, 10},
     {"MissingSection", "[Other]\r\nGain=7\r\n", "Opts", "Gain", 10, 10},
     {"MissingKey", "[Opts]\r\nOther=7\r\n", "Opts", "Gain", 10, 10},
@@ -94,3 +127,5 @@ const ProfileCase kProfileCases[] = {
 };
 
 const std::size_t kProfileCaseCount = sizeof kProfileCases / sizeof kProfileCases[0];
+
+} // namespace testing_support
