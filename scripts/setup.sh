@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the two builds need on a Debian 12 machine, skipping what is
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
-# cross compiler, and Wine (32-bit) to run the Windows build.
+# cross compiler, Wine (32-bit) to run the Windows build, and clang 14 with
+# its sanitizer and libFuzzer runtimes for the fuzz preset.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,8 @@ packages=(
     g++-mingw-w64-i686
     wine
     wine32:i386
+    clang-14
+    libclang-rt-14-dev
 )
 
 run_as_root() {
