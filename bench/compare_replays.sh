@@ -4,8 +4,8 @@
 # (UseJoystickState=1), through the plug-in built at two revisions (or at one
 # revision and the work tree), natively (Release) and under Wine (the i686
 # DLL), and requires byte-identical trace.csv, events.csv, messages.txt,
-# report.html, the tool's own output and Haptiwing.log (under Wine, but for
-# the host window's handle, which Wine assigns anew in every run).
+# report.html, the tool's own output and Haptiwing.log (but for the folder it
+# ran in and, under Wine, the host window's handle: see normalised_log).
 #
 # usage: bench/compare_replays.sh BEFORE [AFTER]
 #   BEFORE, AFTER: git revisions; AFTER left out means the work tree.
@@ -122,10 +122,12 @@ for side in "$before" "$after"; do
     replay_side "$side" "$(source_of "$side")" "$cache/build-$side"
 done
 
-# Wine gives the host window another handle from run to run: in the windows
-# logs the two lines that name it are compared without the number.
-without_handles() {
-    sed -E 's/^(GetForegroundWindow|GetActiveWindow)\( \) : -?[0-9]+/\1( ) : <handle>/' "$1"
+# The log names the folder the plug-in ran in, which the tool may choose anew
+# for every run, and under Wine the host window's handle, which Wine assigns
+# anew in every run: those two are compared without their values.
+normalised_log() {
+    sed -E -e 's|^.*/Modules/Pc/Haptiwing\.ini|<work>/Modules/Pc/Haptiwing.ini|' \
+        -e 's/^(GetForegroundWindow|GetActiveWindow)\( \) : -?[0-9]+/\1( ) : <handle>/' "$1"
 }
 
 same=0
@@ -136,12 +138,12 @@ while IFS= read -r file; do
     if [ ! -f "$b" ]; then
         echo "missing: $after/$file"
         different=$((different + 1))
-    elif case $file in windows/*/Haptiwing.log) true ;; *) false ;; esac; then
-        if cmp -s <(without_handles "$a") <(without_handles "$b"); then
+    elif case $file in */Haptiwing.log) true ;; *) false ;; esac; then
+        if cmp -s <(normalised_log "$a") <(normalised_log "$b"); then
             same=$((same + 1))
         else
             echo "differs: $file"
-            diff <(without_handles "$a") <(without_handles "$b") | head -5
+            diff <(normalised_log "$a") <(normalised_log "$b") | head -5
             different=$((different + 1))
         fi
     elif cmp -s "$a" "$b"; then
