@@ -5,7 +5,8 @@
  *
  *   haptiwing-virtual-stick [--effects N] [--log FILE]
  *
- * It runs until SIGTERM or SIGINT, then removes the device. */
+ * SIGUSR1 writes a "mark" line, to separate one program's requests from the
+ * next one's. It runs until SIGTERM or SIGINT, then removes the device. */
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
@@ -26,12 +27,16 @@
 #define STICK_NAME "Haptiwing virtual stick"
 
 static volatile sig_atomic_t g_stop;
+static volatile sig_atomic_t g_mark;
 static FILE* g_log;
 static struct timespec g_start;
 
 static void on_signal(int sig) {
-    (void)sig;
-    g_stop = 1;
+    if (sig == SIGUSR1) {
+        g_mark = 1;
+    } else {
+        g_stop = 1;
+    }
 }
 
 static void fail(const char* what) {
@@ -290,6 +295,7 @@ int main(int argc, char** argv) {
     action.sa_handler = on_signal;
     sigaction(SIGTERM, &action, NULL);
     sigaction(SIGINT, &action, NULL);
+    sigaction(SIGUSR1, &action, NULL);
 
     while (!g_stop) {
         struct pollfd pfd = {fd, POLLIN, 0};
@@ -298,6 +304,10 @@ int main(int argc, char** argv) {
                 continue;
             }
             fail("poll");
+        }
+        if (g_mark) {
+            g_mark = 0;
+            log_line("mark");
         }
         struct input_event ev;
         while (read(fd, &ev, sizeof ev) == (ssize_t)sizeof ev) {

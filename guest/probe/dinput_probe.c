@@ -49,7 +49,19 @@ int main(void) {
     DIPROPDWORD property = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 8000};
     report("SetProperty(FFGAIN)",
            IDirectInputDevice8_SetProperty(g_device, DIPROP_FFGAIN, &property.diph));
+    DIPROPDWORD autocenter = {{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE},
+                              DIPROPAUTOCENTER_OFF};
+    report("SetProperty(AUTOCENTER)",
+           IDirectInputDevice8_SetProperty(g_device, DIPROP_AUTOCENTER, &autocenter.diph));
     report("Acquire", IDirectInputDevice8_Acquire(g_device));
+    DWORD state = 0;
+    HRESULT hr = IDirectInputDevice8_GetForceFeedbackState(g_device, &state);
+    printf("GetForceFeedbackState 0x%08lX state 0x%08lX\n", (unsigned long)hr,
+           (unsigned long)state);
+    report("SendForceFeedbackCommand(PAUSE)",
+           IDirectInputDevice8_SendForceFeedbackCommand(g_device, DISFFC_PAUSE));
+    report("SendForceFeedbackCommand(CONTINUE)",
+           IDirectInputDevice8_SendForceFeedbackCommand(g_device, DISFFC_CONTINUE));
 
     DWORD axes[1] = {DIJOFS_X};
     LONG direction[1] = {0};
