@@ -2,9 +2,12 @@
 # Installs what the two builds need on a Debian 12 machine, skipping what is
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
 # cross compiler, and Wine (32-bit) to run the Windows build.
+#
+#   scripts/setup.sh          the builds' packages
+#   scripts/setup.sh guest    what the guest suite needs besides (QEMU, debootstrap)
 set -euo pipefail
 
-packages=(
+build_packages=(
     cmake
     g++
     make
@@ -17,6 +20,20 @@ packages=(
     wine
     wine32:i386
 )
+guest_packages=(
+    qemu-system-x86
+    debootstrap
+    e2fsprogs
+    python3
+)
+case ${1:-} in
+guest) packages=("${guest_packages[@]}") ;;
+"") packages=("${build_packages[@]}") ;;
+*)
+    echo "usage: scripts/setup.sh [guest]" >&2
+    exit 2
+    ;;
+esac
 
 run_as_root() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -453,6 +453,8 @@ def main():
     parser.add_argument("--real")
     parser.add_argument("--probe")
     parser.add_argument("--departures", required=True)
+    parser.add_argument("--probe-only", action="store_true",
+                        help="no flight flew: judge the probe's rows alone")
     parser.add_argument("--seen", help="appends backend,id for each departure seen")
     args = parser.parse_args()
 
@@ -462,6 +464,9 @@ def main():
     rules = {row["id"] for row in table if row["backend"] in (args.backend, "both")}
     events = read_events(args.expected)
     requests, _ = read_kernel(args.kernel)
+    if args.probe_only:
+        rules &= {"actuators-never-on"}
+        events, requests = [], []
     probe = open(args.probe).read().splitlines() if args.probe else None
     real = read_events(args.real) if args.real else None
 

@@ -3,7 +3,8 @@
 # bus backend named in /payload/backends: starts the virtual stick, makes it a
 # joystick in udev's database, sets the backend in the Wine prefix's
 # system.reg (the bus reads it when the session starts), runs
-# /payload/fly.sh BACKEND RESULT_DIR, and ends the Wine session. Then writes
+# /payload/fly.sh BACKEND RESULT_DIR (with the stick's process in STICK_PID),
+# and ends the Wine session. Then writes
 # /results as a tar onto the third disk.
 set -u
 payload=/payload
@@ -57,7 +58,7 @@ for backend in $(cat "$payload/backends"); do
     mark_joystick "$devnum"
     started=$(date +%s)
     say "$backend: flying"
-    "$payload/fly.sh" "$backend" "$out" >"$out/fly.log" 2>&1
+    STICK_PID=$stick "$payload/fly.sh" "$backend" "$out" >"$out/fly.log" 2>&1
     echo $? >"$out/status"
     say "$backend: ended with status $(cat "$out/status") after $(($(date +%s) - started)) s"
     wineserver -k 2>/dev/null

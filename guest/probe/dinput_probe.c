@@ -81,6 +81,9 @@ int main(void) {
                                                                       &effect, &created, NULL));
     HRESULT started = created ? IDirectInputEffect_Start(created, 1, 0) : E_FAIL;
     report("Start", started);
+    hr = IDirectInputDevice8_GetForceFeedbackState(g_device, &state);
+    printf("GetForceFeedbackState 0x%08lX state 0x%08lX\n", (unsigned long)hr,
+           (unsigned long)state);
     Sleep(200);
     if (created) {
         report("Stop", IDirectInputEffect_Stop(created));
