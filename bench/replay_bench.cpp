@@ -2,12 +2,12 @@
 // the real plug-in and the simulated joystick: with every output file
 // written, and with output off (the replay alone). Run from a Release build;
 // see docs/performance.md.
-#include "circuit.h"
-#include "flight_csv.h"
-#include "flight_runner.h"
-#include "number_format.h"
-#include "report_writer.h"
-#include "trace_writer.h"
+#include "input/circuit.h"
+#include "input/flight_csv.h"
+#include "output/number_format.h"
+#include "output/report_writer.h"
+#include "output/trace_writer.h"
+#include "run/flight_runner.h"
 
 #include <benchmark/benchmark.h>
 

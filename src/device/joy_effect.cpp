@@ -194,6 +194,12 @@ HRESULT CJoyEffect::CreateEffect(DWORD gain) {
         LogWrite("***** CJoyEffect::CreateEffect(); FAILED");
         return result;
     }
+    if (m_pEffect == nullptr) {
+        // A driver that answers success without an object breaks COM's rule;
+        // there is nothing to change or start, so it is the failure it is.
+        LogWrite("***** CJoyEffect::CreateEffect(); FAILED");
+        return E_FAIL;
+    }
     m_bCreated = TRUE;
     return result;
 }

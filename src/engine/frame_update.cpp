@@ -10,6 +10,7 @@
 #include "support/log_file.h"
 #include "support/plugin_state.h"
 
+#include <cmath>
 #include <cstring>
 
 BOOL g_bStartupPending = TRUE;
@@ -63,10 +64,19 @@ void ReportActuatorChange() {
     g_bLastActuatorsOn = g_bActuatorsOn;
 }
 
+// A frame time that is NaN, infinite or negative would stick in the gathered
+// poll time (NaN and -inf for good, -100 for about 100 s of frames) and stop
+// the poll; such a frame gathers nothing.
+bool CountsTowardsThePoll(float frameTime) {
+    return std::isfinite(frameTime) && frameTime >= 0.0f;
+}
+
 // About once per 1.0 of frame time, and on every frame while the state word
 // is still 0.
 void PollForceFeedbackState(float frameTime) {
-    g_fPollTime += frameTime;
+    if (CountsTowardsThePoll(frameTime)) {
+        g_fPollTime += frameTime;
+    }
     if (!(g_fPollTime > kPollInterval || g_dwFFState == 0)) {
         return;
     }

@@ -489,6 +489,22 @@ TEST_F(JoyEffect, CreationFailureOnTheDeviceIsLoggedAndPassedBack) {
     EXPECT_EQ(effect->ChangeMagnitude(5), E_FAIL);
 }
 
+TEST_F(JoyEffect, CreationSuccessWithoutAnObjectIsAFailure) {
+    // A refused kind answered with a success code: the device hands back no
+    // effect, so nothing may be changed, started or released.
+    simdi::JoystickAt(0).refusedEffects = {GUID_Spring};
+    simdi::JoystickAt(0).refusedEffectResult = DI_DOWNLOADSKIPPED;
+    auto effect = Make(JOYEFF_SPRING);
+    EXPECT_EQ(effect->CreateEffect(10000), E_FAIL);
+    EXPECT_EQ(effect->ChangeMagnitude(5), E_FAIL);
+    EXPECT_EQ(effect->ChangeDuration(1.0f), E_FAIL);
+    EXPECT_EQ(effect->Start(), E_FAIL);
+    EXPECT_THAT(simdi::Sequence(), ElementsAre(Method::CreateEffect));
+    EXPECT_THAT(Log(), ElementsAre("***** CJoyEffect::CreateEffect(); FAILED",
+                                   "***** CJoyEffect::ChangeMagnitude(); FAILED",
+                                   "***** CJoyEffect::Start(); FAILED"));
+}
+
 // ---- start, stop and destruction ---------------------------------------------
 
 TEST_F(JoyEffect, StartPassesIterationsAndFlagsAndCallsAgainWhilePlaying) {

@@ -5,6 +5,7 @@
 
 #include <gmock/gmock.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -180,6 +181,27 @@ TEST_F(Polling, AFailedPollCountsAsOnAndIsRepeatedWhileTheWordIsZero) {
     EXPECT_EQ(std::count(log.begin() + initLines, log.end(), "***** CForceJoy::State( ); FAILED"),
               0);
 }
+
+class OddFrameTime : public Polling, public ::testing::WithParamInterface<float> {};
+
+TEST_P(OddFrameTime, GathersNothingAndTheSwitchIsStillNoticed) {
+    host.state.airSpeed = 50.0f;
+    StartUp(IniText(1));
+    Frame(GetParam());
+    EXPECT_EQ(simdi::CountCalls(Method::GetForceFeedbackState), 0u);
+    SwitchStick(kUserSwitchOff);
+    Frames(4, 0.25f);
+    EXPECT_EQ(host.messages.back(), kOnMessage) << "1.0 gathered is not yet more than 1.0";
+    Frame(0.25f);
+    EXPECT_EQ(simdi::CountCalls(Method::GetForceFeedbackState), 1u);
+    EXPECT_EQ(host.messages.back(), kOffMessage);
+}
+
+INSTANTIATE_TEST_SUITE_P(Times, OddFrameTime,
+                         ::testing::Values(std::numeric_limits<float>::quiet_NaN(),
+                                           -std::numeric_limits<float>::infinity(),
+                                           std::numeric_limits<float>::infinity(), -1e30f, -100.0f,
+                                           -std::numeric_limits<float>::denorm_min()));
 
 TEST_F(Polling, ATakeOffWhileTheActuatorsAreOffIsActedOnWhenTheyComeOn) {
     Stick().forceFeedbackState = kActuatorsOff;

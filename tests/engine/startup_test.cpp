@@ -214,8 +214,14 @@ TEST_F(JoystickStartUp, TimesAndDeadBandsOfTheFirstParameters) {
     EXPECT_TRUE(delaySent);
 }
 
-TEST_F(JoystickStartUp, ADeviceRefusingInertiaStillStartsTheOthers) {
+// A refusal by a failure code, and one by a success code that hands back no
+// effect (a driver breaking COM's rule): both are the same failure.
+class JoystickRefusingInertia : public JoystickStartUp,
+                                public ::testing::WithParamInterface<HRESULT> {};
+
+TEST_P(JoystickRefusingInertia, StillStartsTheOthers) {
     Stick().refusedEffects = {GUID_Inertia};
+    Stick().refusedEffectResult = GetParam();
     StartUp();
 
     std::vector<std::string> expected =
@@ -243,6 +249,9 @@ TEST_F(JoystickStartUp, ADeviceRefusingInertiaStillStartsTheOthers) {
     Frame();
     EXPECT_EQ(MagnitudeSent(Effect::XDamper), 300);
 }
+
+INSTANTIATE_TEST_SUITE_P(Results, JoystickRefusingInertia,
+                         ::testing::Values(DIERR_DEVICENOTREG, DI_DOWNLOADSKIPPED));
 
 TEST_F(JoystickStartUp, NoJoystickShowsTheMessageBeforeTheFailedLineAndIsNotRetried) {
     simdi::Reset();

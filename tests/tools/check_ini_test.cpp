@@ -1,7 +1,10 @@
 // check-ini: the values the plug-in will use and the warnings a pilot gets,
 // from a table of INI files.
-#include "check_ini.h"
-#include "ini_text.h"
+#include "check-ini/check_ini.h"
+#include "check-ini/ini_file.h"
+
+#include "profile_cases.h"
+#include "work_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,13 +13,97 @@
 #include <string>
 #include <vector>
 
-using hsim::AnalyseIni;
 using hsim::IniReport;
+using testing_support::kProfileCaseCount;
+using testing_support::kProfileCases;
+using testing_support::ProfileCase;
 
 namespace {
 
 const char kOptions[] = "[Haptiwing options]\nUseJoystickState=0\nUseBuffetingEffect=1\n"
                         "GlobalJoystickGain=10\n";
+
+// check-ini's report on a file holding `text`.
+IniReport AnalyseIni(const std::string& text) {
+    testing_support::WorkDir dir;
+    dir.WriteIni(text);
+    return hsim::AnalyseIni(hsim::IniFile(dir.iniPath(), text));
+}
+
+// The shared table of INI files: check-ini's values are the platform's, and
+// wherever a key answers, check-ini can point at its line.
+class CheckIniProfileCases : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(CheckIniProfileCases, ValuesAreThePlatformsAndKeysAreFound) {
+    const ProfileCase& c = GetParam();
+    testing_support::WorkDir dir;
+    const std::string bytes(c.file.value_or(""));
+    if (c.file) {
+        dir.WriteIni(bytes);
+    }
+    const hsim::IniFile file(dir.iniPath(), bytes);
+    const UINT answer = testing_support::PlatformAnswer(c);
+    EXPECT_EQ(file.Value(c.section, c.key, static_cast<UINT>(c.defaultValue)), answer);
+
+    const profile::ProfileSection* section = profile::FindProfileSection(file.text(), c.section);
+    const profile::ProfileKey* key =
+        section != nullptr ? profile::FindProfileKey(*section, c.key) : nullptr;
+    if (c.expected != static_cast<UINT>(c.defaultValue)) {
+        ASSERT_NE(key, nullptr);
+        EXPECT_NE(key->position.line, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CheckIniProfileCases,
+                         ::testing::ValuesIn(kProfileCases, kProfileCases + kProfileCaseCount),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a new user met: each of these read otherwise in check-ini than in the
+// plug-in.
+TEST(CheckIniAsThePlugInReads, SectionNameRunsToTheLastBracket) {
+    const IniReport report =
+        AnalyseIni(std::string(kOptions) + "[Trainer]]\nLowestSpeed=50\nLowestFlapSpeed=40\n");
+    ASSERT_EQ(report.aircraft.size(), 1u);
+    EXPECT_EQ(report.aircraft[0].section, "Trainer]");
+    EXPECT_THAT(hsim::FormatIniReport(report, "f.ini"),
+                ::testing::HasSubstr("f.ini:5: warning: section name \"Trainer]\" runs to the "
+                                     "last ']' (column 10); an aircraft named \"Trainer\" will "
+                                     "not match it"));
+}
+
+TEST(CheckIniAsThePlugInReads, CrOnlyLineEnds) {
+    const IniReport report = AnalyseIni("[Haptiwing options]\rUseJoystickState=1\r"
+                                        "GlobalJoystickGain=4\r[Trainer]\rLowestSpeed=50\r"
+                                        "LowestFlapSpeed=40\r");
+    EXPECT_TRUE(report.hasOptionsSection);
+    EXPECT_EQ(report.options.useJoystickState, 1u);
+    EXPECT_EQ(report.options.joystickGain, 4000u);
+    ASSERT_EQ(report.aircraft.size(), 1u);
+    EXPECT_EQ(report.aircraft[0].settings.lowestSpeed, 89);
+    EXPECT_TRUE(report.warnings.empty()) << ::testing::PrintToString(report.warnings.size());
+}
+
+TEST(CheckIniAsThePlugInReads, Utf8MarkIsWarnedAbout) {
+    const std::string text = "\xEF\xBB\xBF[Haptiwing options]\r\nGlobalJoystickGain=3\r\n";
+    const IniReport report = AnalyseIni(text);
+    EXPECT_FALSE(report.hasOptionsSection);
+    EXPECT_THAT(hsim::FormatIniReport(report, "f.ini"),
+                ::testing::HasSubstr(
+                    "f.ini:1: warning: the file starts with a UTF-8 byte order mark, which "
+                    "Windows does not recognise: [Haptiwing options] on line 1 will not be "
+                    "found; save the file as ANSI, or as UTF-8 without a byte order mark\n"));
+}
+
+TEST(CheckIniAsThePlugInReads, Utf16FileIsReadAsItsText) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : std::string("[Haptiwing options]\r\nGlobalJoystickGain=3\r\n")) {
+        bytes += c;
+        bytes += '\0';
+    }
+    const IniReport report = AnalyseIni(bytes);
+    EXPECT_TRUE(report.hasOptionsSection);
+    EXPECT_EQ(report.options.joystickGain, 3000u);
+}
 
 std::vector<std::string> WarningTexts(const IniReport& report) {
     std::vector<std::string> texts;

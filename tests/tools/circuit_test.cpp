@@ -1,8 +1,8 @@
 // The built-in circuit flies what the replay tool promises: each phase in
 // order, a realistic touchdown, the gear cycle, slow flight with every flaps
 // position, and the host's events at the end.
-#include "circuit.h"
-#include "number_format.h"
+#include "input/circuit.h"
+#include "output/number_format.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Flight files: what a good file gives, and that a bad one is refused with
 // the file, line and column of the fault.
-#include "flight_csv.h"
+#include "input/flight_csv.h"
 
 #include <gtest/gtest.h>
 

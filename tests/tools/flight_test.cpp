@@ -1,12 +1,12 @@
 // Whole flights through the real plug-in and the simulated joystick: what the
 // stick feels on the circuit, with each kind of stick, and from flight files.
-#include "circuit.h"
-#include "flight_csv.h"
-#include "flight_runner.h"
-#include "flight_summary.h"
+#include "input/circuit.h"
+#include "input/flight_csv.h"
+#include "input/stick_presets.h"
+#include "output/flight_summary.h"
+#include "output/trace_writer.h"
+#include "run/flight_runner.h"
 #include "sample_files.h"
-#include "stick_presets.h"
-#include "trace_writer.h"
 #include "work_dir.h"
 
 #include <gmock/gmock.h>

@@ -1,8 +1,8 @@
 // report.html: its SVG plots are well-formed and the effect plot has one
 // series per effect; the page is self-contained.
-#include "circuit.h"
-#include "flight_record.h"
-#include "report_writer.h"
+#include "input/circuit.h"
+#include "output/report_writer.h"
+#include "run/flight_record.h"
 #include "xml_check.h"
 
 #include <gmock/gmock.h>

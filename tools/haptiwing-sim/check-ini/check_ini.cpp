@@ -1,0 +1,406 @@
+#include "check-ini/check_ini.h"
+
+#include "output/number_format.h"
+
+#include <algorithm>
+#include <cctype>
+#include <limits>
+
+namespace hsim {
+
+const char kOptionsSectionName[] = "Haptiwing options";
+
+namespace {
+
+const char* const kOptionKeys[] = {"UseJoystickState", "UseBuffetingEffect", "GlobalJoystickGain"};
+const char* const kAircraftKeys[] = {"LowestSpeed",
+                                     "LowestFlapSpeed",
+                                     "HighestSpeed",
+                                     "AccelerationRollFactor",
+                                     "AccelerationPitchFactor",
+                                     "FlapsPositionNbr"};
+// The host gives at most 63 characters of an aircraft's name.
+constexpr std::size_t kLongestAircraftName = 63;
+
+std::string Lower(const std::string& text) {
+    std::string lower = text;
+    for (char& c : lower) {
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return lower;
+}
+
+std::size_t EditDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j) {
+        row[j] = j;
+    }
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] != b[j - 1])});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+using profile::FindProfileKey;
+using profile::FindProfileSection;
+using profile::ProfileKey;
+using profile::ProfileSection;
+
+template <std::size_t N>
+bool IsKnown(const std::string& name, const char* const (&known)[N]) {
+    return std::any_of(std::begin(known), std::end(known),
+                       [&](const char* key) { return profile::SameProfileName(name, key); });
+}
+
+template <std::size_t N>
+std::string Suggestion(const std::string& name, const char* const (&known)[N]) {
+    std::string best;
+    std::size_t bestDistance = 4;
+    for (const char* key : known) {
+        const std::string lowerName = Lower(name);
+        const std::string lowerKey = Lower(key);
+        // A key cut short or run on counts as close.
+        if (!lowerName.empty() &&
+            (lowerKey.rfind(lowerName, 0) == 0 || lowerName.rfind(lowerKey, 0) == 0)) {
+            return key;
+        }
+        const std::size_t distance = EditDistance(lowerName, lowerKey);
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = key;
+        }
+    }
+    return best;
+}
+
+std::string Quoted(const std::string& text) {
+    return "\"" + text + "\"";
+}
+
+// Lines a pilot writes as comments: to the profile functions they are keys
+// that no name the plug-in asks for matches.
+bool IsComment(const ProfileKey& key) {
+    return !key.name.empty() && (key.name[0] == ';' || key.name[0] == '#');
+}
+
+bool IsWholeNumber(std::string_view text) {
+    const profile::ProfileNumber number = profile::ReadProfileNumber(text);
+    return number.anyDigit && number.end == text.size();
+}
+
+// The section Windows misses when a UTF-8 byte order mark stands in front of
+// it; empty when line 1 is no header even without the mark.
+std::string SectionBehindUtf8Mark(const std::string& bytes) {
+    const profile::ProfileText unmarked = profile::ReadProfileText(bytes.substr(3));
+    for (const ProfileSection& section : unmarked.sections) {
+        if (section.position.line == 1) {
+            return section.name;
+        }
+    }
+    return std::string();
+}
+
+class Analyser {
+public:
+    explicit Analyser(const IniFile& file) : file_(file) {}
+
+    IniReport Run() {
+        const profile::ProfileText& text = file_.text();
+        if (text.startsWithUtf8Mark) {
+            Utf8Mark();
+        }
+        for (const ProfileKey& key : text.sections.front().keys) {
+            const bool hiddenByMark = text.startsWithUtf8Mark && key.position.line == 1;
+            if (!IsComment(key) && !hiddenByMark) {
+                Warn(key.position.line,
+                     "not a [section] or key=value line; the plug-in ignores it");
+            }
+        }
+        for (std::size_t i = 1; i < text.sections.size(); ++i) {
+            const ProfileSection& section = text.sections[i];
+            if (const ProfileSection* first = FindProfileSection(text, section.name);
+                first != &section) {
+                Warn(section.position.line, "section [" + section.name +
+                                                "] appears again (first at line " +
+                                                std::to_string(first->position.line) +
+                                                "); the plug-in reads only the first");
+                continue;
+            }
+            CheckKeyLines(section);
+            CheckBracketInName(section);
+            if (profile::SameProfileName(section.name, kOptionsSectionName)) {
+                report_.hasOptionsSection = true;
+                CheckUnknownKeys(section, kOptionKeys);
+            } else {
+                Aircraft(section);
+            }
+        }
+        Options(FindProfileSection(text, kOptionsSectionName));
+        if (!report_.hasOptionsSection) {
+            Warn(0, std::string("no [") + kOptionsSectionName +
+                        "] section; the options take their defaults");
+        }
+        std::stable_sort(report_.warnings.begin(), report_.warnings.end(),
+                         [](const IniWarning& a, const IniWarning& b) { return a.line < b.line; });
+        return report_;
+    }
+
+private:
+    void Warn(std::size_t line, const std::string& text) {
+        report_.warnings.push_back({line, text});
+    }
+
+    void Utf8Mark() {
+        const std::string missed = SectionBehindUtf8Mark(file_.bytes());
+        std::string text = "the file starts with a UTF-8 byte order mark, which Windows does not "
+                           "recognise: ";
+        text += missed.empty() ? std::string("it reads the mark as part of line 1")
+                               : "[" + missed + "] on line 1 will not be found";
+        text += "; save the file as ANSI, or as UTF-8 without a byte order mark";
+        Warn(1, text);
+    }
+
+    // Lines without '=' and keys given twice.
+    void CheckKeyLines(const ProfileSection& section) {
+        for (const ProfileKey& key : section.keys) {
+            if (IsComment(key)) {
+                continue;
+            }
+            if (!key.hasValue) {
+                Warn(key.position.line,
+                     "not a [section] or key=value line; the plug-in ignores it");
+            }
+            const ProfileKey* first = FindProfileKey(section, key.name);
+            if (first != &key) {
+                Warn(key.position.line, "key " + Quoted(key.name) + " appears again in [" +
+                                            section.name + "] (first at line " +
+                                            std::to_string(first->position.line) +
+                                            "); the plug-in uses the first");
+            }
+        }
+    }
+
+    void CheckBracketInName(const ProfileSection& section) {
+        const std::size_t bracket = section.name.find(']');
+        if (bracket == std::string::npos) {
+            return;
+        }
+        Warn(section.position.line,
+             "section name " + Quoted(section.name) + " runs to the last ']' (column " +
+                 std::to_string(section.nameEnd.column) + "); an aircraft named " +
+                 Quoted(section.name.substr(0, bracket)) + " will not match it");
+    }
+
+    template <std::size_t N>
+    void CheckUnknownKeys(const ProfileSection& section, const char* const (&known)[N]) {
+        for (const ProfileKey& key : section.keys) {
+            if (IsComment(key) || !key.hasValue || IsKnown(key.name, known)) {
+                continue;
+            }
+            std::string text = "unknown key " + Quoted(key.name) + " in [" + section.name + "]";
+            const std::string suggestion = Suggestion(key.name, known);
+            if (!suggestion.empty()) {
+                text += " (did you mean " + Quoted(suggestion) + "?)";
+            }
+            text += "; the plug-in ignores it";
+            Warn(key.position.line, text);
+        }
+    }
+
+    // The value the plug-in reads for `name`, with warnings for a text that
+    // does not read as the pilot probably meant.
+    std::uint32_t Read(const std::string& sectionName, const ProfileSection* section,
+                       const char* name, std::uint32_t defaultValue) {
+        const std::uint32_t value = file_.Value(sectionName, name, defaultValue);
+        const ProfileKey* key = section != nullptr ? FindProfileKey(*section, name) : nullptr;
+        if (key == nullptr) {
+            return value;
+        }
+        const std::string text(key->hasValue ? profile::ProfileValueText(*key) : "");
+        if (text.empty()) {
+            Warn(key->position.line, Quoted(name) + " has no value; the plug-in uses the default " +
+                                         std::to_string(defaultValue));
+        } else if (text[0] == '-' && value != 0) {
+            Warn(key->position.line, Quoted(name) + " is negative (" + text +
+                                         "); the plug-in reads it as " + std::to_string(value));
+        } else if (!IsWholeNumber(text)) {
+            Warn(key->position.line, Quoted(name) + " is not a whole number (" + Quoted(text) +
+                                         "); the plug-in reads it as " + std::to_string(value));
+        }
+        return value;
+    }
+
+    static std::size_t LineOf(const ProfileSection* section, const char* name) {
+        if (section == nullptr) {
+            return 0;
+        }
+        const ProfileKey* key = FindProfileKey(*section, name);
+        return key != nullptr ? key->position.line : section->position.line;
+    }
+
+    void Options(const ProfileSection* section) {
+        const std::uint32_t state = Read(kOptionsSectionName, section, "UseJoystickState", 0);
+        const std::uint32_t buffet = Read(kOptionsSectionName, section, "UseBuffetingEffect", 1);
+        const std::uint32_t gain =
+            Read(kOptionsSectionName, section, "GlobalJoystickGain", kDefaultGain);
+        report_.options = MakeOptionSettings(state, buffet, gain);
+        if (state > 1) {
+            Warn(LineOf(section, "UseJoystickState"),
+                 "\"UseJoystickState\" " + std::to_string(state) +
+                     " is outside 0..1; the plug-in treats it as 1");
+        }
+        if (buffet > 1) {
+            Warn(LineOf(section, "UseBuffetingEffect"),
+                 "\"UseBuffetingEffect\" " + std::to_string(buffet) +
+                     " is outside 0..1; only 1 turns the buffet on, so there will be none");
+        }
+        if (gain == 0 || gain > 10) {
+            Warn(LineOf(section, "GlobalJoystickGain"),
+                 "\"GlobalJoystickGain\" " + std::to_string(gain) +
+                     " is outside 1..10; the plug-in uses " +
+                     std::to_string(report_.options.joystickGain / 1000));
+        }
+    }
+
+    void Aircraft(const ProfileSection& section) {
+        CheckUnknownKeys(section, kAircraftKeys);
+        if (section.name.size() > kLongestAircraftName) {
+            Warn(section.position.line,
+                 "section name is longer than the 63 characters of an aircraft's "
+                 "name; no aircraft will ever match it");
+        }
+        AircraftReport aircraft{section.name, section.position.line, {}};
+        AircraftSettings& s = aircraft.settings;
+        const auto read = [&](const char* name, std::uint32_t defaultValue) {
+            return Read(section.name, &section, name, defaultValue);
+        };
+        s.lowestSpeedRead = read("LowestSpeed", 0);
+        s.lowestFlapSpeedRead = read("LowestFlapSpeed", 0);
+        s.highestSpeedRead = read("HighestSpeed", kDefaultHighestSpeed);
+        s.rollFactorRead = read("AccelerationRollFactor", kDefaultFactor);
+        s.pitchFactorRead = read("AccelerationPitchFactor", kDefaultFactor);
+        s.flapsRead = read("FlapsPositionNbr", kDefaultFlaps);
+        CompleteAircraftSettings(s);
+
+        if (!s.found()) {
+            Warn(section.position.line,
+                 "[" + section.name + "] has " + std::to_string(s.defaults) +
+                     " of its 6 keys missing or at their defaults; the plug-in "
+                     "will say the aircraft is not in the file");
+        }
+        if (s.highestSpeed == 0) {
+            Warn(LineOf(&section, "HighestSpeed"),
+                 "\"HighestSpeed\" reads as 0: the springs and dampers "
+                 "will never stiffen (no centring force)");
+        }
+        if (s.flapsPositionNbr == 0) {
+            Warn(LineOf(&section, "FlapsPositionNbr"),
+                 "\"FlapsPositionNbr\" reads as 0: the flaps will not move the stall speed");
+        }
+        if (s.lowestFlapSpeed != -1 && !(s.lowestFlapSpeed < s.lowestSpeed)) {
+            Warn(LineOf(&section, "LowestFlapSpeed"),
+                 s.lowestSpeed == -1
+                     ? std::string("\"LowestFlapSpeed\" is set but \"LowestSpeed\" is not: the "
+                                   "stall speed with flaps up is taken as -1")
+                     : std::string("\"LowestFlapSpeed\" is not below \"LowestSpeed\": the flaps "
+                                   "will not lower the stall speed"));
+        }
+        report_.aircraft.push_back(aircraft);
+    }
+
+    const IniFile& file_;
+    IniReport report_;
+};
+
+void Row(std::string& out, const std::string& label, const std::string& value) {
+    out += "  ";
+    out += label;
+    out.append(label.size() < 26 ? 26 - label.size() : 1, ' ');
+    out += value;
+    out += '\n';
+}
+
+std::string ReadAs(std::uint32_t read, const std::string& becomes) {
+    return std::to_string(read) + " -> " + becomes;
+}
+
+std::string Speed(std::uint32_t read, std::int32_t scaled) {
+    return scaled == -1 && read == 0 ? "0 -> not set (-1)" : ReadAs(read, std::to_string(scaled));
+}
+
+std::string Float(float value) {
+    if (value == std::numeric_limits<float>::infinity()) {
+        return "infinite";
+    }
+    const double whole = static_cast<double>(static_cast<long long>(value));
+    return whole == value ? Fixed(value, 0) : Fixed(value, 6);
+}
+
+} // namespace
+
+IniReport AnalyseIni(const IniFile& file) {
+    return Analyser(file).Run();
+}
+
+std::string FormatIniReport(const IniReport& report, const std::string& fileName) {
+    std::string out;
+    const OptionSettings& o = report.options;
+    out += std::string("[") + kOptionsSectionName + "]" +
+           (report.hasOptionsSection ? "" : " (missing: defaults)") + "\n";
+    Row(out, "UseJoystickState",
+        std::to_string(o.useJoystickState) + (o.useJoystickState == 0
+                                                  ? " (forces always on, device state not polled)"
+                                                  : " (actuator switch followed)"));
+    Row(out, "UseBuffetingEffect",
+        std::to_string(o.useBuffetingEffect) +
+            (o.useBuffetingEffect == 1 ? " (stall buffet on)" : " (stall buffet off)"));
+    Row(out, "GlobalJoystickGain", ReadAs(o.gainRead, "gain " + std::to_string(o.joystickGain)));
+
+    for (const AircraftReport& aircraft : report.aircraft) {
+        const AircraftSettings& s = aircraft.settings;
+        out += "\n[" + aircraft.section + "] ";
+        out += s.found() ? "found" : "NOT FOUND";
+        out += " (" + std::to_string(s.defaults) + " of 6 keys at their defaults";
+        out += s.found() ? ")\n" : "; 5 or more count as missing)\n";
+        Row(out, "LowestSpeed", Speed(s.lowestSpeedRead, s.lowestSpeed));
+        Row(out, "LowestFlapSpeed", Speed(s.lowestFlapSpeedRead, s.lowestFlapSpeed));
+        Row(out, "HighestSpeed", ReadAs(s.highestSpeedRead, std::to_string(s.highestSpeed)));
+        Row(out, "SpringScale", Float(s.springScale) + " (8000 / HighestSpeed)");
+        Row(out, "AccelerationRollFactor",
+            ReadAs(s.rollFactorRead, "RollScale " + Float(s.rollScale)));
+        Row(out, "AccelerationPitchFactor",
+            ReadAs(s.pitchFactorRead, "PitchScale " + Float(s.pitchScale)));
+        Row(out, "FlapsPositionNbr", std::to_string(s.flapsPositionNbr));
+        if (s.lowestFlapSpeed != -1 && s.flapsPositionNbr > 0 && s.flapsPositionNbr <= 10) {
+            std::string stalls;
+            for (std::int32_t flaps = 0; flaps <= s.flapsPositionNbr; ++flaps) {
+                stalls += (flaps == 0 ? "" : ", ") + std::to_string(flaps) + ": " +
+                          std::to_string(StallSpeedFor(s, flaps));
+            }
+            Row(out, "stall speed by flaps", stalls);
+        } else if (s.lowestFlapSpeed == -1) {
+            Row(out, "stall buffet", "none (needs \"LowestFlapSpeed\")");
+        }
+    }
+
+    out += "\n";
+    if (report.warnings.empty()) {
+        out += "no warnings\n";
+    }
+    for (const IniWarning& warning : report.warnings) {
+        out += fileName;
+        if (warning.line != 0) {
+            out += ":" + std::to_string(warning.line);
+        }
+        out += ": warning: " + warning.text + "\n";
+    }
+    return out;
+}
+
+} // namespace hsim

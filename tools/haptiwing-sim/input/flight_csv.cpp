@@ -1,0 +1,381 @@
+#include "input/flight_csv.h"
+
+#include "input/file_bytes.h"
+
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace hsim {
+
+namespace {
+
+enum Column {
+    kTime,
+    kAirSpeed,
+    kVerticalSpeed,
+    kPitch,
+    kHeading,
+    kRoll,
+    kOnGround,
+    kGearUp,
+    kGearDown,
+    kFlaps,
+    kGround,
+    kEvent,
+    kPhase,
+    kColumnCount
+};
+
+constexpr std::array<const char*, kColumnCount> kColumnNames = {
+    "time",    "air_speed", "vertical_speed", "pitch",  "heading", "roll", "on_ground",
+    "gear_up", "gear_down", "flaps",          "ground", "event",   "phase"};
+
+struct Field {
+    std::string text;
+    std::size_t column; // 1-based, in characters of the line
+};
+
+class ParseError {
+public:
+    std::string message;
+};
+
+std::string Trim(const std::string& text) {
+    std::size_t begin = 0;
+    std::size_t end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) {
+        ++begin;
+    }
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) {
+        --end;
+    }
+    return text.substr(begin, end - begin);
+}
+
+// Splits on commas; each field is trimmed and keeps the column where its
+// text starts (or where it would start when empty).
+std::vector<Field> SplitFields(const std::string& line) {
+    std::vector<Field> fields;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = line.find(',', start);
+        const std::size_t end = comma == std::string::npos ? line.size() : comma;
+        std::size_t first = start;
+        while (first < end && (line[first] == ' ' || line[first] == '\t')) {
+            ++first;
+        }
+        fields.push_back({Trim(line.substr(start, end - start)), first + 1});
+        if (comma == std::string::npos) {
+            break;
+        }
+        start = comma + 1;
+    }
+    return fields;
+}
+
+// A decimal number: optional sign, digits, optional point and digits; at most
+// 15 significant digits, so that digits / 10^decimals is one exactly rounded
+// division and every platform reads the same double.
+bool ParseDecimal(const std::string& text, double& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    std::int64_t digits = 0;
+    int significant = 0;
+    int decimals = 0;
+    bool anyDigit = false;
+    bool point = false;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.' && !point) {
+            point = true;
+            continue;
+        }
+        if (c < '0' || c > '9') {
+            return false;
+        }
+        anyDigit = true;
+        if (digits != 0 || c != '0') {
+            ++significant;
+        }
+        if (significant > 15) {
+            return false;
+        }
+        digits = digits * 10 + (c - '0');
+        if (point) {
+            ++decimals;
+        }
+    }
+    if (!anyDigit || decimals > 15) {
+        return false;
+    }
+    double scale = 1.0;
+    for (int d = 0; d < decimals; ++d) {
+        scale *= 10.0;
+    }
+    value = static_cast<double>(digits) / scale;
+    if (negative) {
+        value = -value;
+    }
+    return true;
+}
+
+bool ParseInteger(const std::string& text, std::int32_t& value) {
+    std::size_t i = 0;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    if (i == text.size()) {
+        return false;
+    }
+    std::int64_t number = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') {
+            return false;
+        }
+        number = number * 10 + (text[i] - '0');
+        if (number > std::numeric_limits<std::int32_t>::max() + std::int64_t{1}) {
+            return false;
+        }
+    }
+    number = negative ? -number : number;
+    if (number > std::numeric_limits<std::int32_t>::max()) {
+        return false;
+    }
+    value = static_cast<std::int32_t>(number);
+    return true;
+}
+
+bool ParseEvents(const std::string& text, unsigned& events, std::string& unknown) {
+    events = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find_first_of("; ", start);
+        if (end == std::string::npos) {
+            end = text.size();
+        }
+        const std::string name = text.substr(start, end - start);
+        if (!name.empty()) {
+            bool known = false;
+            for (const auto& entry : kFlightEventNames) {
+                if (name == entry.name) {
+                    events |= entry.event;
+                    known = true;
+                }
+            }
+            if (!known) {
+                unknown = name;
+                return false;
+            }
+        }
+        start = end + 1;
+    }
+    return true;
+}
+
+class Parser {
+public:
+    explicit Parser(const std::string& fileName) : fileName_(fileName) {}
+
+    FlightParseResult Parse(const std::string& text) {
+        FlightParseResult result;
+        try {
+            ParseLines(text);
+            if (!haveHeader_) {
+                Fail(lineNumber_ + 1, 1, "no header: the file has no line naming the columns");
+            }
+            if (flight_.frames.empty()) {
+                Fail(lineNumber_ + 1, 1, "no frames: the header is followed by no row");
+            }
+        } catch (const ParseError& error) {
+            result.error = error.message;
+            return result;
+        }
+        flight_.name = fileName_;
+        result.flight = std::move(flight_);
+        result.ok = true;
+        return result;
+    }
+
+private:
+    [[noreturn]] void Fail(std::size_t line, std::size_t column, const std::string& what) {
+        throw ParseError{fileName_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                         ": " + what};
+    }
+
+    void ParseLines(const std::string& text) {
+        std::size_t start = 0;
+        while (start < text.size()) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string::npos) {
+                end = text.size();
+            }
+            std::string line = text.substr(start, end - start);
+            if (!line.empty() && line.back() == '\r') {
+                line.pop_back();
+            }
+            ++lineNumber_;
+            start = end + 1;
+            if (Trim(line).empty() || Trim(line)[0] == '#') {
+                continue;
+            }
+            if (!haveHeader_) {
+                ParseHeader(line);
+            } else {
+                ParseRow(line);
+            }
+        }
+    }
+
+    void ParseHeader(const std::string& line) {
+        columnOf_.fill(-1);
+        const std::vector<Field> fields = SplitFields(line);
+        for (std::size_t i = 0; i < fields.size(); ++i) {
+            const Field& field = fields[i];
+            int found = -1;
+            for (int c = 0; c < kColumnCount; ++c) {
+                if (field.text == kColumnNames[c]) {
+                    found = c;
+                }
+            }
+            if (found < 0) {
+                std::string known;
+                for (const char* name : kColumnNames) {
+                    known += known.empty() ? "" : ", ";
+                    known += name;
+                }
+                Fail(lineNumber_, field.column,
+                     "unknown column \"" + field.text + "\" (known: " + known + ")");
+            }
+            if (columnOf_[found] >= 0) {
+                Fail(lineNumber_, field.column, "column \"" + field.text + "\" appears twice");
+            }
+            columnOf_[found] = static_cast<int>(i);
+        }
+        if (columnOf_[kTime] < 0) {
+            Fail(lineNumber_, 1, "the header has no \"time\" column");
+        }
+        columnCount_ = fields.size();
+        haveHeader_ = true;
+    }
+
+    const Field* Get(const std::vector<Field>& fields, Column column) const {
+        const int index = columnOf_[column];
+        return index < 0 ? nullptr : &fields[static_cast<std::size_t>(index)];
+    }
+
+    void ReadDecimal(const std::vector<Field>& fields, Column column, double& value) {
+        const Field* field = Get(fields, column);
+        if (field == nullptr) {
+            return;
+        }
+        if (!ParseDecimal(field->text, value)) {
+            Fail(lineNumber_, field->column,
+                 std::string(kColumnNames[column]) + ": \"" + field->text +
+                     "\" is not a decimal number (digits, an optional sign and point, at most "
+                     "15 significant digits)");
+        }
+    }
+
+    void ReadFloat(const std::vector<Field>& fields, Column column, float& value) {
+        double number = value;
+        ReadDecimal(fields, column, number);
+        value = static_cast<float>(number);
+    }
+
+    void ReadInteger(const std::vector<Field>& fields, Column column, std::int32_t& value) {
+        const Field* field = Get(fields, column);
+        if (field != nullptr && !ParseInteger(field->text, value)) {
+            Fail(lineNumber_, field->column,
+                 std::string(kColumnNames[column]) + ": \"" + field->text +
+                     "\" is not a 32-bit integer");
+        }
+    }
+
+    void ParseRow(const std::string& line) {
+        const std::vector<Field> fields = SplitFields(line);
+        if (fields.size() != columnCount_) {
+            const std::size_t column =
+                fields.size() > columnCount_ ? fields[columnCount_].column : line.size() + 1;
+            Fail(lineNumber_, column,
+                 "expected " + std::to_string(columnCount_) + " fields as in the header, found " +
+                     std::to_string(fields.size()));
+        }
+        // Columns left out keep the value of the row before (the defaults of
+        // FlightFrame in the first row); events apply to their own row only.
+        FlightFrame frame = flight_.frames.empty() ? FlightFrame{} : flight_.frames.back();
+        frame.events = 0;
+        const Field* time = Get(fields, kTime);
+        if (time->text.empty()) {
+            Fail(lineNumber_, time->column, "time: every row needs a time");
+        }
+        ReadDecimal(fields, kTime, frame.time);
+        const double previous = flight_.frames.empty() ? 0.0 : flight_.frames.back().time;
+        if (!(frame.time > previous)) {
+            Fail(lineNumber_, time->column,
+                 "time: " + time->text + " does not come after the row before (each row is one " +
+                     "frame; times must increase, the first above 0)");
+        }
+        ReadFloat(fields, kAirSpeed, frame.airSpeed);
+        ReadFloat(fields, kVerticalSpeed, frame.verticalSpeed);
+        ReadDecimal(fields, kPitch, frame.pitch);
+        ReadDecimal(fields, kHeading, frame.heading);
+        ReadDecimal(fields, kRoll, frame.roll);
+        ReadInteger(fields, kOnGround, frame.onGround);
+        ReadInteger(fields, kGearUp, frame.gearUp);
+        ReadInteger(fields, kGearDown, frame.gearDown);
+        ReadInteger(fields, kFlaps, frame.flaps);
+        ReadInteger(fields, kGround, frame.groundType);
+        if (const Field* event = Get(fields, kEvent)) {
+            std::string unknown;
+            if (!ParseEvents(event->text, frame.events, unknown)) {
+                Fail(lineNumber_, event->column + event->text.find(unknown),
+                     "event: unknown event \"" + unknown +
+                         "\" (known: pause, resume, end-situation, start-situation, "
+                         "aircraft-lost)");
+            }
+        }
+        if (const Field* phase = Get(fields, kPhase)) {
+            if (!phase->text.empty() &&
+                (flight_.phases.empty() || flight_.phases.back().name != phase->text)) {
+                flight_.phases.push_back({flight_.frames.size(), phase->text});
+            }
+        }
+        if (flight_.phases.empty()) {
+            flight_.phases.push_back({0, "flight"});
+        }
+        flight_.frames.push_back(frame);
+    }
+
+    std::string fileName_;
+    Flight flight_;
+    std::size_t lineNumber_ = 0;
+    bool haveHeader_ = false;
+    std::array<int, kColumnCount> columnOf_{};
+    std::size_t columnCount_ = 0;
+};
+
+} // namespace
+
+FlightParseResult ParseFlightCsv(const std::string& text, const std::string& fileName) {
+    return Parser(fileName).Parse(text);
+}
+
+FlightParseResult LoadFlightCsv(const std::string& path) {
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        FlightParseResult result;
+        result.error = path + ": cannot open the flight file";
+        return result;
+    }
+    return ParseFlightCsv(bytes, path);
+}
+
+} // namespace hsim

@@ -1,0 +1,250 @@
+#include "run/flight_runner.h"
+
+#include "file_copy.h"
+#include "input/file_bytes.h"
+#include "input/stick_presets.h"
+#include "plugin_session.h"
+#include "run/device_call_format.h"
+#include "run/stop_request.h"
+#include "simdi.h"
+#include "stand_in_host.h"
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace hsim {
+
+namespace {
+
+// The plug-in creates its effects on the device in this order (indices into
+// kEffectNames), which is how the tool knows which device effect is which.
+constexpr int kCreationOrder[kEffectCount] = {0, 3, 4, 5, 6, 7, 8, 2, 9, 1, 10, 11, 12};
+
+// Restores the current directory when the flight is over, however it ends.
+class CurrentDirectory {
+public:
+    explicit CurrentDirectory(const fs::path& path) : previous_(fs::current_path()) {
+        fs::current_path(path);
+    }
+    ~CurrentDirectory() {
+        std::error_code ignored;
+        fs::current_path(previous_, ignored);
+    }
+
+private:
+    fs::path previous_;
+};
+
+class Recorder {
+public:
+    Recorder(FlightRecord& record, standin::StandInHost& host, bool recordCalls)
+        : record_(record), host_(host), recordCalls_(recordCalls) {}
+
+    // Takes the device calls and messages since the last time, as made in
+    // `frame` during `stage`.
+    void Collect(std::size_t frame, const char* stage) {
+        const std::vector<simdi::Call>& calls = simdi::Calls();
+        for (; seenCalls_ < calls.size(); ++seenCalls_) {
+            const simdi::Call& call = calls[seenCalls_];
+            if (call.method == simdi::Method::CreateDevice && call.created != 0) {
+                deviceOpened_ = true;
+            }
+            if (call.method == simdi::Method::CreateEffect && created_ < kEffectCount) {
+                if (call.created != 0) {
+                    if (effectOf_.size() <= call.created) {
+                        effectOf_.resize(call.created + 1, -1);
+                    }
+                    effectOf_[call.created] = kCreationOrder[created_];
+                }
+                ++created_;
+            }
+            if (recordCalls_) {
+                record_.calls.push_back(FormatDeviceCall(call, EffectOf(call), frame, stage));
+            }
+        }
+        if (!recordCalls_ && created_ == kEffectCount) {
+            // The effects are known; the rest of the record is not wanted.
+            simdi::SetRecording(false);
+            simdi::ClearCalls();
+            seenCalls_ = 0;
+            created_ = kEffectCount + 1;
+        }
+        for (; seenMessages_ < host_.messages.size(); ++seenMessages_) {
+            const standin::ShownMessage& message = host_.messages[seenMessages_];
+            record_.messages.push_back({frame, message.text, message.seconds});
+        }
+    }
+
+    // Whether the plug-in has opened a joystick.
+    bool DeviceOpened() const { return deviceOpened_; }
+
+    // The effect a call concerns: the effect called, or the one created.
+    int EffectOf(const simdi::Call& call) const {
+        const simdi::ObjectId id =
+            call.method == simdi::Method::CreateEffect ? call.created : call.object;
+        return id < effectOf_.size() ? effectOf_[id] : -1;
+    }
+
+    void RecordLevels() {
+        simdi::ReadLevels(levels_);
+        FrameRecord frame;
+        for (const simdi::EffectLevel& level : levels_) {
+            if (level.effect < effectOf_.size() && effectOf_[level.effect] >= 0) {
+                const int e = effectOf_[level.effect];
+                frame.magnitude[e] = level.magnitude;
+                if (level.playing && !level.paused) {
+                    frame.playing = static_cast<std::uint16_t>(frame.playing | 1u << e);
+                }
+            }
+        }
+        record_.frames.push_back(frame);
+    }
+
+private:
+    FlightRecord& record_;
+    standin::StandInHost& host_;
+    bool recordCalls_;
+    std::size_t seenCalls_ = 0;
+    std::size_t seenMessages_ = 0;
+    int created_ = 0;
+    bool deviceOpened_ = false;
+    std::vector<int> effectOf_; // by device object id
+    std::vector<simdi::EffectLevel> levels_;
+};
+
+void ApplyValues(const FlightFrame& frame, standin::FlightState& state) {
+    state.orientation[0] = frame.pitch;
+    state.orientation[1] = frame.heading;
+    state.orientation[2] = frame.roll;
+    state.airSpeed = frame.airSpeed;
+    state.verticalSpeed = frame.verticalSpeed;
+    state.onGround = frame.onGround;
+    state.gearUp = frame.gearUp;
+    state.gearDown = frame.gearDown;
+    state.flapsPosition = frame.flaps;
+    state.groundType = frame.groundType;
+}
+
+} // namespace
+
+FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
+    FlyResult result;
+    FlightRecord& record = result.record;
+    record.flightName = flight.name;
+    record.aircraft = options.aircraft;
+    record.stick = options.stick;
+    record.iniName = fs::path(options.iniPath).filename().string();
+    record.frames.reserve(flight.frames.size());
+
+    std::error_code error;
+    const fs::path modules = fs::path(options.workDir) / "Modules" / "Pc";
+    fs::create_directories(modules, error);
+    if (error) {
+        result.error = "cannot create " + modules.string() + ": " + error.message();
+        return result;
+    }
+    fs::remove(modules / "Haptiwing.log", error);
+    if (!standin::CopyFileBytes(options.iniPath, (modules / "Haptiwing.ini").string())) {
+        result.error = "cannot copy the INI file " + options.iniPath + " to " +
+                       (modules / "Haptiwing.ini").string();
+        return result;
+    }
+
+    // Named from here, as the flight runs in the working directory.
+    const std::string pluginPath = options.pluginPath.empty()
+                                       ? standin::PluginLibrary::DefaultPath()
+                                       : fs::absolute(options.pluginPath).string();
+    if (options.connectStick) {
+        simdi::Reset();
+        if (!options.connectStick(result.error)) {
+            return result;
+        }
+    } else {
+        ConfigureStick(options.stick);
+    }
+    {
+        CurrentDirectory inWorkDir(options.workDir);
+        standin::StandInHost host;
+        host.state.aircraftName = options.aircraft;
+        standin::PluginSession plugin(host, pluginPath);
+        if (!plugin.loaded()) {
+            result.error = "cannot load the plug-in: " + plugin.error();
+            return result;
+        }
+        Recorder recorder(record, host, options.recordCalls);
+
+        simdi::SetFrame(0);
+        plugin.Start();
+        plugin.StartSituation();
+        recorder.Collect(0, "init");
+        if (options.pacer != nullptr) {
+            options.pacer->Begin();
+        }
+
+        // Whatever ends the flight (its last frame, a stop, an error), the
+        // situation ends and the plug-in is unloaded below, so that it
+        // releases the stick.
+        std::size_t& flown = result.framesFlown;
+        try {
+            for (std::size_t i = 0; i < flight.frames.size(); ++i) {
+                const FlightFrame& frame = flight.frames[i];
+                if (StopRequested() ||
+                    (options.pacer != nullptr && !options.pacer->WaitUntil(frame.time))) {
+                    result.stopped = true;
+                    break;
+                }
+                const std::size_t number = i + 1;
+                simdi::SetFrame(number);
+                if (frame.events & kEventEndSituation) {
+                    plugin.EndSituation();
+                    host.state.situationActive = false;
+                    recorder.Collect(number, "end-situation");
+                }
+                if (frame.events & kEventStartSituation) {
+                    plugin.StartSituation();
+                    host.state.situationActive = true;
+                }
+                if (frame.events & kEventPause) {
+                    host.state.paused = true;
+                }
+                if (frame.events & kEventResume) {
+                    host.state.paused = false;
+                }
+                host.state.aircraftUsable = (frame.events & kEventAircraftLost) == 0;
+                ApplyValues(frame, host.state);
+
+                const float frameTime = FrameTime(flight, i);
+                plugin.Idle(frameTime);
+                simdi::AdvanceTime(static_cast<DWORD>(static_cast<double>(frameTime) * 1.0e6));
+                recorder.Collect(number, "frame");
+                recorder.RecordLevels();
+                flown = number;
+                if (options.stopWithoutJoystick && !recorder.DeviceOpened()) {
+                    result.noJoystick = true;
+                    break;
+                }
+            }
+        } catch (const std::exception& failure) {
+            result.error = std::string("the flight failed after frame ") + std::to_string(flown) +
+                           ": " + failure.what();
+        }
+
+        if (host.state.situationActive) {
+            plugin.EndSituation();
+            recorder.Collect(flown, "end-situation");
+        }
+        plugin.Kill();
+        recorder.Collect(flown, "kill");
+    }
+    if (!result.error.empty()) {
+        return result;
+    }
+    if (options.recordCalls) {
+        ReadFileBytes(modules / "Haptiwing.log", record.log); // none written: an empty log
+    }
+    result.ok = true;
+    return result;
+}
+
+} // namespace hsim
