@@ -58,9 +58,11 @@ sed 's/^GlobalJoystickGain=.*/GlobalJoystickGain=8/' samples/Haptiwing.ini >"$pa
 cp samples/flights/quick-circuit.csv "$payload/flight.csv"
 
 # The expected calls: the same flight, the same build, the simulated stick.
+# (Paths relative to the checkout: the tool under Wine reads a leading / as an option.)
 expected="$work/expected"
-cmake/wine-run.sh "$bin/haptiwing-sim.exe" fly "$payload/flight.csv" --ini "$payload/Haptiwing.ini" \
-    --out "$expected" --quiet || fail "the flight with the simulated stick did not fly"
+cmake/wine-run.sh "$bin/haptiwing-sim.exe" fly build/guest/payload/flight.csv \
+    --ini build/guest/payload/Haptiwing.ini --out build/guest/expected --quiet ||
+    fail "the flight with the simulated stick did not fly"
 
 if cmake/wine-run.sh "$bin/haptiwing-sim.exe" fly --help | grep -q -- '--stick.*system'; then
     cp "$bin/haptiwing-sim.exe" "$bin/Vyro_Haptiwing.dll" "$bin/dinput8.dll" "$payload/"

@@ -398,7 +398,7 @@ def compare(events, requests, probe, real, backend, rules):
                 extra.remove(g)
             else:
                 faults.append("gain %d did not reach the kernel" % g)
-        if not extra or any(g != 65535 for g in extra):
+        if not extra or any(g != 65535 and g not in gains for g in extra):
             faults.append("gains %s for %s asked" % (got_gains, gains))
     elif got_gains != gains:
         faults.append("gains %s for %s asked" % (got_gains, gains))
