@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the two builds need on a Debian 12 machine, skipping what is
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
-# cross compiler, and Wine (32-bit) to run the Windows build.
+# cross compiler, Wine (32-bit) to run the Windows build, and clang 14 with
+# its sanitizer and libFuzzer runtimes for the fuzz preset.
 #
 #   scripts/setup.sh          the builds' packages
 #   scripts/setup.sh guest    what the guest suite needs besides (QEMU, debootstrap)
@@ -19,6 +20,8 @@ build_packages=(
     g++-mingw-w64-i686
     wine
     wine32:i386
+    clang-14
+    libclang-rt-14-dev
 )
 guest_packages=(
     qemu-system-x86
