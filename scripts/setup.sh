@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the two builds need on a Debian 12 machine, skipping what is
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
-# cross compiler, and Wine (32-bit) to run the Windows build.
+# cross compiler, Wine (32-bit) to run the Windows build, and Chromium to
+# render the replay report headless.
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,8 @@ packages=(
     g++-mingw-w64-i686
     wine
     wine32:i386
+    chromium
+    fonts-dejavu-core
 )
 
 run_as_root() {

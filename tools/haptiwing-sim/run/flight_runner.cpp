@@ -46,17 +46,20 @@ public:
         const std::vector<simdi::Call>& calls = simdi::Calls();
         for (; seenCalls_ < calls.size(); ++seenCalls_) {
             const simdi::Call& call = calls[seenCalls_];
+            int effect = EffectOf(call);
             if (call.method == simdi::Method::CreateEffect && created_ < kEffectCount) {
+                // Refused or not, the call was for the next effect of the set.
+                effect = kCreationOrder[created_];
                 if (call.created != 0) {
                     if (effectOf_.size() <= call.created) {
                         effectOf_.resize(call.created + 1, -1);
                     }
-                    effectOf_[call.created] = kCreationOrder[created_];
+                    effectOf_[call.created] = effect;
                 }
                 ++created_;
             }
             if (recordCalls_) {
-                record_.calls.push_back(FormatDeviceCall(call, EffectOf(call), frame, stage));
+                record_.calls.push_back(FormatDeviceCall(call, effect, frame, stage));
             }
         }
         if (!recordCalls_ && created_ == kEffectCount) {
@@ -72,11 +75,9 @@ public:
         }
     }
 
-    // The effect a call concerns: the effect called, or the one created.
+    // The effect a call concerns, by the object called.
     int EffectOf(const simdi::Call& call) const {
-        const simdi::ObjectId id =
-            call.method == simdi::Method::CreateEffect ? call.created : call.object;
-        return id < effectOf_.size() ? effectOf_[id] : -1;
+        return call.object < effectOf_.size() ? effectOf_[call.object] : -1;
     }
 
     void RecordLevels() {

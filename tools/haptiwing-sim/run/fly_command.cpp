@@ -2,8 +2,7 @@
 
 #include "input/circuit.h"
 #include "input/flight_csv.h"
-#include "output/flight_summary.h"
-#include "output/report_writer.h"
+#include "output/report_builder.h"
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"
 
@@ -94,18 +93,19 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     }
 
     const FlightRecord& record = result.record;
+    const ReportBuilder report = BuildReport(flight, record);
     const std::vector<std::string> files = {"trace.csv", "events.csv", "Haptiwing.log",
                                             "messages.txt", "report.html"};
     const bool written = WriteFile(outDir / "trace.csv", TraceCsv(flight, record), err) &&
                          WriteFile(outDir / "events.csv", EventsCsv(flight, record), err) &&
                          WriteFile(outDir / "Haptiwing.log", record.log, err) &&
                          WriteFile(outDir / "messages.txt", MessagesText(flight, record), err) &&
-                         WriteFile(outDir / "report.html", ReportHtml(flight, record), err);
+                         WriteFile(outDir / "report.html", report.Html(), err);
     if (!written) {
         return kExitRunFailed;
     }
     if (!arguments.quiet) {
-        out << SummaryText(flight, record, outDir.string(), files);
+        out << report.SummaryText(outDir.string(), files);
         out << "Report: " << (outDir / "report.html").string() << "\n";
     }
     return kExitOk;
