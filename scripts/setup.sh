@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the two builds need on a Debian 12 machine, skipping what is
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
-# cross compiler, Wine (32-bit) to run the Windows build, and Chromium to
-# render the replay report headless.
+# cross compiler, Wine (32-bit) to run the Windows build, clang 14 with its
+# sanitizer and libFuzzer runtimes for the fuzz preset, and Chromium to render
+# the replay report headless.
 set -euo pipefail
 
 packages=(
@@ -17,6 +18,8 @@ packages=(
     g++-mingw-w64-i686
     wine
     wine32:i386
+    clang-14
+    libclang-rt-14-dev
     chromium
     fonts-dejavu-core
 )

@@ -1,6 +1,8 @@
 // The control and read-back API of the simulated DirectInput.
 #include "sim_state.h"
 
+#include "sim_forward.h"
+
 namespace simdi {
 
 using namespace detail;
@@ -15,6 +17,11 @@ void Reset() {
     state.effects.clear();
     state.devices.clear();
     state.directInputs.clear();
+    state.forwardedEffects.clear();
+    state.forwardedDevices.clear();
+    state.forwardedDirectInputs.clear();
+    state.forwardTo = nullptr;
+    state.insideForwarded = 0;
     state.frame = 0;
     state.clock = 0;
     state.recording = true;
@@ -130,31 +137,46 @@ const std::vector<std::string>& Violations() {
     return TheState().violations;
 }
 
+namespace {
+
+// An effect as `held` keeps it, under the ids of the object the caller sees.
+EffectLevel LevelOf(const SimEffect& held, const ObjectCore& core, bool paused) {
+    DIPERIODIC periodic{};
+    DICONDITION condition{};
+    std::memcpy(&periodic, held.typeSpecific, sizeof periodic);
+    std::memcpy(&condition, held.typeSpecific, sizeof condition);
+    EffectLevel level{};
+    level.effect = core.id;
+    level.device = core.parent;
+    level.type = held.type;
+    level.family = held.family;
+    level.magnitude = held.Magnitude();
+    level.gain = held.gain;
+    level.duration = held.duration;
+    level.period = held.family == EffectFamily::Periodic ? periodic.dwPeriod : 0;
+    level.deadBand = held.family == EffectFamily::Condition ? condition.lDeadBand : 0;
+    level.downloaded = held.downloaded;
+    level.playing = held.Playing();
+    level.paused = paused;
+    return level;
+}
+
+} // namespace
+
 void ReadLevels(std::vector<EffectLevel>& out) {
     out.clear();
     for (const auto& effect : TheState().effects) {
-        if (effect->core.refCount == 0) {
-            continue;
+        if (effect->core.refCount > 0) {
+            const SimDevice* device = effect->Device();
+            out.push_back(LevelOf(*effect, effect->core, device != nullptr && device->paused));
         }
-        const SimDevice* device = effect->Device();
-        DIPERIODIC periodic{};
-        DICONDITION condition{};
-        std::memcpy(&periodic, effect->typeSpecific, sizeof periodic);
-        std::memcpy(&condition, effect->typeSpecific, sizeof condition);
-        EffectLevel level{};
-        level.effect = effect->core.id;
-        level.device = effect->core.parent;
-        level.type = effect->type;
-        level.family = effect->family;
-        level.magnitude = effect->Magnitude();
-        level.gain = effect->gain;
-        level.duration = effect->duration;
-        level.period = effect->family == EffectFamily::Periodic ? periodic.dwPeriod : 0;
-        level.deadBand = effect->family == EffectFamily::Condition ? condition.lDeadBand : 0;
-        level.downloaded = effect->downloaded;
-        level.playing = effect->Playing();
-        level.paused = device != nullptr && device->paused;
-        out.push_back(level);
+    }
+    for (const auto& effect : TheState().forwardedEffects) {
+        if (effect->core.refCount > 0) {
+            const ForwardedDevice* device = effect->Device();
+            out.push_back(
+                LevelOf(effect->shadow, effect->core, device != nullptr && device->paused));
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 // The simulated IDirectInput8A and its entry point DirectInput8Create.
+#include "sim_forward.h"
 #include "sim_state.h"
 
 #include <algorithm>
@@ -186,14 +187,10 @@ HRESULT SimDirectInput::ConfigureDevices(LPDICONFIGUREDEVICESCALLBACK, LPDICONFI
     return Other();
 }
 
-} // namespace detail
-} // namespace simdi
+namespace {
 
-using namespace simdi;
-using namespace simdi::detail;
-
-extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf,
-                                             LPVOID* ppvOut, LPUNKNOWN punkOuter) {
+HRESULT WINAPI SimulatedCreate(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut,
+                               LPUNKNOWN punkOuter) {
     const std::size_t slot = BeginCall(Method::DirectInput8Create, 0);
     if (Call* call = RecordAt(slot)) {
         call->instance = reinterpret_cast<std::uintptr_t>(hinst);
@@ -231,4 +228,22 @@ extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, R
         call->created = object->core.id;
     }
     return EndCall(slot, fired ? injected : DI_OK);
+}
+
+} // namespace
+} // namespace detail
+
+DirectInput8CreateFn SimulatedDirectInput8Create() {
+    return detail::SimulatedCreate;
+}
+
+} // namespace simdi
+
+extern "C" HRESULT WINAPI DirectInput8Create(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf,
+                                             LPVOID* ppvOut, LPUNKNOWN punkOuter) {
+    if (simdi::detail::TheState().forwardTo != nullptr) {
+        return simdi::detail::ForwardDirectInput8Create(hinst, dwVersion, riidltf, ppvOut,
+                                                        punkOuter);
+    }
+    return simdi::detail::SimulatedCreate(hinst, dwVersion, riidltf, ppvOut, punkOuter);
 }

@@ -1,6 +1,8 @@
 // The simulator's state: record, configured failures, object registry.
 #include "sim_state.h"
 
+#include "sim_forward.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -14,7 +16,7 @@ State& TheState() {
 
 std::size_t BeginCall(Method method, ObjectId object) {
     State& state = TheState();
-    if (!state.recording) {
+    if (!state.recording || state.insideForwarded > 0) {
         return kNoSlot;
     }
     state.calls.emplace_back();

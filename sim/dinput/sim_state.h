@@ -14,6 +14,9 @@ namespace detail {
 class SimDirectInput;
 class SimDevice;
 class SimEffect;
+class ForwardedDirectInput;
+class ForwardedDevice;
+class ForwardedEffect;
 
 struct Fault {
     Method method;
@@ -43,6 +46,14 @@ struct State {
     std::uint64_t frame = 0;
     std::uint64_t clock = 0; // microseconds
     bool recording = true;
+    // Forwarding (see sim_forward.h): where DirectInput8Create goes, the
+    // wrappers handed out, and the depth of forwarded calls now running in a
+    // real object, during which calls are not the caller's and not recorded.
+    DirectInput8CreateFn forwardTo = nullptr;
+    int insideForwarded = 0;
+    std::vector<std::unique_ptr<ForwardedDirectInput>> forwardedDirectInputs;
+    std::vector<std::unique_ptr<ForwardedDevice>> forwardedDevices;
+    std::vector<std::unique_ptr<ForwardedEffect>> forwardedEffects;
 };
 
 State& TheState();

@@ -8,6 +8,11 @@
 // One instance per process: the static library in unit tests, the shared
 // library natively, dinput8.dll on Windows (whose import library the test
 // links, so that the test and the plug-in see the same instance).
+//
+// Instead of simulating, it can forward: DirectInput8Create then hands the
+// request to another DirectInput (the system's own, for a real stick) and
+// wraps every object it hands out, so that each call goes to the real object
+// and is recorded here as the simulated ones are, with the real answer.
 #pragma once
 
 #include "platform/win32.h"
@@ -114,6 +119,23 @@ SIMDI_API std::size_t JoystickCount();
 SIMDI_API Joystick& JoystickAt(std::size_t index);
 // The GUID instance that enumeration reports for a joystick.
 SIMDI_API GUID JoystickInstanceGuid(std::size_t index);
+
+// ---- forwarding -------------------------------------------------------------
+
+using DirectInput8CreateFn = HRESULT(WINAPI*)(HINSTANCE, DWORD, REFIID, LPVOID*, LPUNKNOWN);
+
+// From now on (until Reset) DirectInput8Create forwards to `entry` and
+// records the calls on what it created; joysticks and failures configured
+// here no longer apply to them. Null: simulate again.
+SIMDI_API void ForwardTo(DirectInput8CreateFn entry);
+// The system's own DirectInput8Create: dinput8.dll loaded by its full path
+// from the system directory (so that it is not this library, which a program
+// beside it loads under the same name). Null, with `error` saying why, where
+// there is none (natively, or when the system's cannot be loaded).
+SIMDI_API DirectInput8CreateFn SystemDirectInput8Create(std::string& path, std::string& error);
+// The simulator's own DirectInput8Create, which the exported one calls while
+// not forwarding.
+SIMDI_API DirectInput8CreateFn SimulatedDirectInput8Create();
 
 // ---- failures ---------------------------------------------------------------
 
@@ -263,7 +285,8 @@ struct DeviceState {
 };
 
 // The live effects (reference count above 0), in creation order. ReadLevels
-// reuses the vector's storage.
+// reuses the vector's storage. A forwarded effect's level is what the real
+// device accepted from the caller, as far as its answers tell.
 SIMDI_API void ReadLevels(std::vector<EffectLevel>& out);
 SIMDI_API std::vector<EffectLevel> Levels();
 SIMDI_API bool ReadDeviceState(ObjectId device, DeviceState& out);

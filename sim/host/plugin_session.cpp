@@ -3,9 +3,21 @@
 namespace standin {
 
 PluginSession::PluginSession(StandInHost& host, const std::string& pluginPath)
-    : host_(host), library_(pluginPath) {
+    : host_(host), library_(std::make_unique<PluginLibrary>(pluginPath)),
+      exports_(library_->exports()) {
     std::memset(&info, 0, sizeof info);
     std::memset(&callbacks, 0, sizeof callbacks);
+}
+
+PluginSession::PluginSession(StandInHost& host, const PluginExports& residentExports)
+    : host_(host), exports_(residentExports) {
+    std::memset(&info, 0, sizeof info);
+    std::memset(&callbacks, 0, sizeof callbacks);
+}
+
+const std::string& PluginSession::error() const {
+    static const std::string kNone;
+    return library_ != nullptr ? library_->error() : kNone;
 }
 
 PluginSession::~PluginSession() {

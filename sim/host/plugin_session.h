@@ -7,6 +7,8 @@
 #include "stand_in_host.h"
 
 #include <cstring>
+#include <memory>
+#include <string>
 
 namespace standin {
 
@@ -15,12 +17,14 @@ public:
     // Loads a fresh copy of the plug-in for `host`.
     explicit PluginSession(StandInHost& host,
                            const std::string& pluginPath = PluginLibrary::DefaultPath());
+    // Drives a plug-in that someone else keeps loaded, as it is.
+    PluginSession(StandInHost& host, const PluginExports& residentExports);
     // Kills the plug-in if it was initialised and not killed yet.
     ~PluginSession();
 
-    bool loaded() const { return library_.ok(); }
-    const std::string& error() const { return library_.error(); }
-    const PluginExports& exports() const { return library_.exports(); }
+    bool loaded() const { return library_ == nullptr || library_->ok(); }
+    const std::string& error() const;
+    const PluginExports& exports() const { return exports_; }
 
     // The records DLLInit fills. Pre-fill them with a pattern before Init to
     // see which bytes the plug-in writes.
@@ -56,7 +60,8 @@ public:
 
 private:
     StandInHost& host_;
-    PluginLibrary library_;
+    std::unique_ptr<PluginLibrary> library_; // null for a resident plug-in
+    PluginExports exports_;
     bool initialised_ = false;
 };
 

@@ -42,3 +42,9 @@ inline std::int64_t Distance(LONG a, LONG b) {
     const std::int64_t difference = static_cast<std::int64_t>(a) - static_cast<std::int64_t>(b);
     return difference < 0 ? -difference : difference;
 }
+
+// A 32-bit subtraction that wraps as the machine does instead of
+// overflowing into undefined behaviour.
+inline LONG WrappingSubtract(LONG a, LONG b) {
+    return static_cast<LONG>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
+}

@@ -1,6 +1,7 @@
 // GetPrivateProfileIntA as the plug-in calls it: through its platform, on a
-// real file. In the windows build this is Windows' own function and the table
-// records what it answers; natively it checks the stand-in against that.
+// real file. In the windows build this is Wine's function, which the table
+// records (Windows' answer, or Wine's where a row says Wine differs);
+// natively it checks the stand-in against it.
 #include "profile_cases.h"
 #include "work_dir.h"
 
@@ -10,6 +11,9 @@
 
 #include <string>
 
+using testing_support::kProfileCaseCount;
+using testing_support::kProfileCases;
+using testing_support::ProfileCase;
 using testing_support::WorkDir;
 
 namespace {
@@ -21,11 +25,11 @@ protected:
 
 TEST_P(ProfileInt, AnswersAsWindows) {
     const ProfileCase& c = GetParam();
-    if (c.fileText != nullptr) {
-        dir.WriteIni(c.fileText);
+    if (c.file) {
+        dir.WriteIni(std::string(*c.file));
     }
     EXPECT_EQ(GetPrivateProfileIntA(c.section, c.key, c.defaultValue, dir.iniPath().c_str()),
-              c.expected);
+              testing_support::PlatformAnswer(c));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileInt,

@@ -1,7 +1,10 @@
 // check-ini: the values the plug-in will use and the warnings a pilot gets,
 // from a table of INI files.
 #include "check-ini/check_ini.h"
-#include "check-ini/ini_text.h"
+#include "check-ini/ini_file.h"
+
+#include "profile_cases.h"
+#include "work_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,13 +13,97 @@
 #include <string>
 #include <vector>
 
-using hsim::AnalyseIni;
 using hsim::IniReport;
+using testing_support::kProfileCaseCount;
+using testing_support::kProfileCases;
+using testing_support::ProfileCase;
 
 namespace {
 
 const char kOptions[] = "[Haptiwing options]\nUseJoystickState=0\nUseBuffetingEffect=1\n"
                         "GlobalJoystickGain=10\n";
+
+// check-ini's report on a file holding `text`.
+IniReport AnalyseIni(const std::string& text) {
+    testing_support::WorkDir dir;
+    dir.WriteIni(text);
+    return hsim::AnalyseIni(hsim::IniFile(dir.iniPath(), text));
+}
+
+// The shared table of INI files: check-ini's values are the platform's, and
+// wherever a key answers, check-ini can point at its line.
+class CheckIniProfileCases : public ::testing::TestWithParam<ProfileCase> {};
+
+TEST_P(CheckIniProfileCases, ValuesAreThePlatformsAndKeysAreFound) {
+    const ProfileCase& c = GetParam();
+    testing_support::WorkDir dir;
+    const std::string bytes(c.file.value_or(""));
+    if (c.file) {
+        dir.WriteIni(bytes);
+    }
+    const hsim::IniFile file(dir.iniPath(), bytes);
+    const UINT answer = testing_support::PlatformAnswer(c);
+    EXPECT_EQ(file.Value(c.section, c.key, static_cast<UINT>(c.defaultValue)), answer);
+
+    const profile::ProfileSection* section = profile::FindProfileSection(file.text(), c.section);
+    const profile::ProfileKey* key =
+        section != nullptr ? profile::FindProfileKey(*section, c.key) : nullptr;
+    if (c.expected != static_cast<UINT>(c.defaultValue)) {
+        ASSERT_NE(key, nullptr);
+        EXPECT_NE(key->position.line, 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CheckIniProfileCases,
+                         ::testing::ValuesIn(kProfileCases, kProfileCases + kProfileCaseCount),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// What a new user met: each of these read otherwise in check-ini than in the
+// plug-in.
+TEST(CheckIniAsThePlugInReads, SectionNameRunsToTheLastBracket) {
+    const IniReport report =
+        AnalyseIni(std::string(kOptions) + "[Trainer]]\nLowestSpeed=50\nLowestFlapSpeed=40\n");
+    ASSERT_EQ(report.aircraft.size(), 1u);
+    EXPECT_EQ(report.aircraft[0].section, "Trainer]");
+    EXPECT_THAT(hsim::FormatIniReport(report, "f.ini"),
+                ::testing::HasSubstr("f.ini:5: warning: section name \"Trainer]\" runs to the "
+                                     "last ']' (column 10); an aircraft named \"Trainer\" will "
+                                     "not match it"));
+}
+
+TEST(CheckIniAsThePlugInReads, CrOnlyLineEnds) {
+    const IniReport report = AnalyseIni("[Haptiwing options]\rUseJoystickState=1\r"
+                                        "GlobalJoystickGain=4\r[Trainer]\rLowestSpeed=50\r"
+                                        "LowestFlapSpeed=40\r");
+    EXPECT_TRUE(report.hasOptionsSection);
+    EXPECT_EQ(report.options.UseJoystickState, 1);
+    EXPECT_EQ(report.options.JoystickGain, 4000u);
+    ASSERT_EQ(report.aircraft.size(), 1u);
+    EXPECT_EQ(report.aircraft[0].profile.LowestSpeed, 89);
+    EXPECT_TRUE(report.warnings.empty()) << ::testing::PrintToString(report.warnings.size());
+}
+
+TEST(CheckIniAsThePlugInReads, Utf8MarkIsWarnedAbout) {
+    const std::string text = "\xEF\xBB\xBF[Haptiwing options]\r\nGlobalJoystickGain=3\r\n";
+    const IniReport report = AnalyseIni(text);
+    EXPECT_FALSE(report.hasOptionsSection);
+    EXPECT_THAT(hsim::FormatIniReport(report, "f.ini"),
+                ::testing::HasSubstr(
+                    "f.ini:1: warning: the file starts with a UTF-8 byte order mark, which "
+                    "Windows does not recognise: [Haptiwing options] on line 1 will not be "
+                    "found; save the file as ANSI, or as UTF-8 without a byte order mark\n"));
+}
+
+TEST(CheckIniAsThePlugInReads, Utf16FileIsReadAsItsText) {
+    std::string bytes = "\xFF\xFE";
+    for (const char c : std::string("[Haptiwing options]\r\nGlobalJoystickGain=3\r\n")) {
+        bytes += c;
+        bytes += '\0';
+    }
+    const IniReport report = AnalyseIni(bytes);
+    EXPECT_TRUE(report.hasOptionsSection);
+    EXPECT_EQ(report.options.JoystickGain, 3000u);
+}
 
 std::vector<std::string> WarningTexts(const IniReport& report) {
     std::vector<std::string> texts;
@@ -148,47 +235,46 @@ TEST(CheckIniValues, SpeedsScaleByTheSinglePrecisionFactor) {
                                            "HighestSpeed=250\nAccelerationRollFactor=4\n"
                                            "AccelerationPitchFactor=7\nFlapsPositionNbr=4\n");
     ASSERT_EQ(report.aircraft.size(), 1u);
-    const hsim::AircraftSettings& s = report.aircraft[0].settings;
-    EXPECT_EQ(s.lowestSpeed, 179);
-    EXPECT_EQ(s.lowestFlapSpeed, 143);
-    EXPECT_EQ(s.highestSpeed, 449);
-    EXPECT_EQ(s.springScale, static_cast<float>(8000.0 / 449));
-    EXPECT_EQ(s.rollScale, 3600.0f);
-    EXPECT_EQ(s.pitchScale, 7700.0f);
-    EXPECT_EQ(s.defaults, 0);
-    EXPECT_EQ(hsim::ScaleSpeed(500), 899);
-    EXPECT_EQ(hsim::ScaleSpeed(50), 89);
+    const AircraftProfile& s = report.aircraft[0].profile;
+    EXPECT_EQ(s.LowestSpeed, 179);
+    EXPECT_EQ(s.LowestFlapSpeed, 143);
+    EXPECT_EQ(s.HighestSpeed, 449);
+    EXPECT_EQ(s.SpringScale, static_cast<float>(8000.0 / 449));
+    EXPECT_EQ(s.RollScale, 3600.0f);
+    EXPECT_EQ(s.PitchScale, 7700.0f);
+    EXPECT_EQ(report.aircraft[0].defaults, 0);
+    EXPECT_EQ(ScaleSpeed(500), 899);
+    EXPECT_EQ(ScaleSpeed(50), 89);
 }
 
-TEST(CheckIniValues, StallSpeedFollowsTheFlapsAsTheMappingMovesIt) {
-    hsim::AircraftSettings s;
-    s.lowestSpeed = 216;
-    s.lowestFlapSpeed = 180;
-    s.flapsPositionNbr = 4;
-    EXPECT_EQ(hsim::StallSpeedFor(s, 0), 216);
-    EXPECT_EQ(hsim::StallSpeedFor(s, 1), 207);
-    EXPECT_EQ(hsim::StallSpeedFor(s, 2), 198);
-    EXPECT_EQ(hsim::StallSpeedFor(s, 4), 180);
-    s.flapsPositionNbr = 0;
-    EXPECT_EQ(hsim::StallSpeedFor(s, 2), 216);
+TEST(CheckIniValues, StallSpeedsAndTheBuffetAreShownByTheMappingsRules) {
+    const std::string text = hsim::FormatIniReport(
+        AnalyseIni(std::string(kOptions) + "[A]\nLowestSpeed=120\nLowestFlapSpeed=100\n"
+                                           "FlapsPositionNbr=4\n"),
+        "f.ini");
+    EXPECT_THAT(text, ::testing::HasSubstr(
+                          "stall speed by flaps      0: 215, 1: 206, 2: 197, 3: 188, 4: 179\n"));
+    EXPECT_THAT(text, ::testing::HasSubstr(
+                          "stall buffet              within 19 of the stall speed, 5000 at it "
+                          "down to 250\n"));
 }
 
 TEST(CheckIniValues, AllDefaultsGiveTheDefaultProfileAndCountAsMissing) {
     const IniReport report = AnalyseIni(std::string(kOptions) + "[Empty]\n");
-    const hsim::AircraftSettings& s = report.aircraft.at(0).settings;
-    EXPECT_EQ(s.lowestSpeed, -1);
-    EXPECT_EQ(s.lowestFlapSpeed, -1);
-    EXPECT_EQ(s.highestSpeed, 899);
-    EXPECT_EQ(s.springScale, 8000.0f / 899);
-    EXPECT_EQ(s.defaults, 6);
-    EXPECT_FALSE(s.found());
+    const AircraftProfile& s = report.aircraft.at(0).profile;
+    EXPECT_EQ(s.LowestSpeed, -1);
+    EXPECT_EQ(s.LowestFlapSpeed, -1);
+    EXPECT_EQ(s.HighestSpeed, 899);
+    EXPECT_EQ(s.SpringScale, 8000.0f / 899);
+    EXPECT_EQ(report.aircraft.at(0).defaults, 6);
+    EXPECT_FALSE(report.aircraft.at(0).found());
 }
 
 TEST(CheckIniValues, FourDefaultsStillCountAsFound) {
     const IniReport report =
         AnalyseIni(std::string(kOptions) + "[Two]\nLowestSpeed=60\nLowestFlapSpeed=50\n");
-    EXPECT_EQ(report.aircraft.at(0).settings.defaults, 4);
-    EXPECT_TRUE(report.aircraft.at(0).settings.found());
+    EXPECT_EQ(report.aircraft.at(0).defaults, 4);
+    EXPECT_TRUE(report.aircraft.at(0).found());
 }
 
 TEST(CheckIniFormat, PrintsEveryValueAndEachWarningWithFileAndLine) {

@@ -77,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(
         ArgumentCase{"no command", {}, 2, "", "A subcommand is required"},
         ArgumentCase{"help", {"--help"}, 0, "check-ini", ""},
         ArgumentCase{"fly help lists the sticks", {"fly", "--help"}, 0, "refuses-inertia", ""},
+        ArgumentCase{
+            "fly help offers your own stick", {"fly", "--help"}, 0, "Your own joystick", ""},
         ArgumentCase{"fly help names the options", {"fly", "-h"}, 0, "--aircraft", ""},
         ArgumentCase{"check-ini help", {"check-ini", "--help"}, 0, "FILE", ""},
         ArgumentCase{"unknown command", {"land"}, 2, "", "land"},
@@ -110,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
                      0,
                      "no warnings",
                      ""}));
+
+#ifndef _WIN32
+TEST_F(CommandLine, TheSystemStickNeedsTheWindowsBuild) {
+    const ToolRun run = RunTool({"fly", "--stick", "system"});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_THAT(run.err, HasSubstr("it needs the Windows build, haptiwing-sim.exe"));
+    EXPECT_FALSE(fs::exists("out"));
+}
+#endif
 
 TEST_F(CommandLine, FlyWithNoArgumentsFliesTheCircuitIntoOut) {
     const ToolRun run = RunTool({"fly"});

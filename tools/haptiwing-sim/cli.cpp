@@ -4,6 +4,7 @@
 #include "input/circuit.h"
 #include "input/stick_presets.h"
 #include "run/fly_command.h"
+#include "run/system_stick.h"
 
 #include <CLI/CLI.hpp>
 
@@ -14,16 +15,24 @@ namespace hsim {
 
 namespace {
 
+void AddStickLine(std::string& text, const char* name, const char* description) {
+    text += "  ";
+    text += name;
+    const std::size_t length = std::strlen(name);
+    text.append(length < 20 ? 20 - length : 1, ' ');
+    text += description;
+    text += "\n";
+}
+
 std::string StickHelp() {
     std::string text = "Simulated joysticks (--stick):\n";
     for (const StickPreset& preset : StickPresets()) {
-        text += "  ";
-        text += preset.name;
-        const std::size_t length = std::strlen(preset.name);
-        text.append(length < 20 ? 20 - length : 1, ' ');
-        text += preset.description;
-        text += "\n";
+        AddStickLine(text, preset.name, preset.description);
     }
+    text += "Your own joystick (--stick):\n";
+    AddStickLine(text, kSystemStick,
+                 "the force-feedback joystick attached to this computer, through the system's "
+                 "DirectInput, in real time (Windows build; hold the stick, Ctrl+C stops)");
     return text;
 }
 
@@ -32,12 +41,14 @@ std::vector<std::string> StickNames() {
     for (const StickPreset& preset : StickPresets()) {
         names.push_back(preset.name);
     }
+    names.push_back(kSystemStick);
     return names;
 }
 
 const char kExitCodes[] = "Exit status: 0 done, 1 check-ini found warnings, 2 wrong command "
                           "line, 3 unreadable or malformed flight or INI file, 4 the plug-in "
-                          "could not be loaded or an output file not written.";
+                          "could not be loaded, an output file not written or no joystick "
+                          "found by the system, 5 stopped by Ctrl+C.";
 
 } // namespace
 
@@ -61,7 +72,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                            "The user aircraft's name as the host gives it, which names its INI "
                            "section (default: " +
                                std::string(kCircuitAircraft) + ")");
-    flyCommand->add_option("--stick", fly.stick, "The simulated joystick, by name (see below)")
+    flyCommand->add_option("--stick", fly.stick, "The joystick, by name (see below)")
         ->check(CLI::IsMember(StickNames()))
         ->capture_default_str();
     flyCommand->add_option("--plugin", fly.pluginPath,
@@ -69,6 +80,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     flyCommand->add_option("--out", fly.outDir, "The folder for the results")
         ->capture_default_str();
     flyCommand->add_flag("-q,--quiet", fly.quiet, "Print no summary");
+    flyCommand->add_flag("--real-time", fly.realTime,
+                         "Play the flight at its own pace, frame by frame on the clock (always so "
+                         "with --stick system)");
     flyCommand->footer(StickHelp() + "\n" + kExitCodes);
 
     std::string iniFile;

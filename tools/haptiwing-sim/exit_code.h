@@ -8,7 +8,9 @@ enum ExitCode : int {
     kExitWarnings = 1,  // check-ini found something to warn about
     kExitUsage = 2,     // the command line is wrong
     kExitBadInput = 3,  // a flight or INI file cannot be read or is malformed
-    kExitRunFailed = 4, // the plug-in could not be loaded or a file not written
+    kExitRunFailed = 4, // the plug-in could not be loaded or a file not written, or the
+                        // system's DirectInput (--stick system) offered no joystick
+    kExitStopped = 5,   // stopped by Ctrl+C; the files hold the frames flown
 };
 
 } // namespace hsim

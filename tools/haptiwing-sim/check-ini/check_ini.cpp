@@ -1,5 +1,6 @@
 #include "check-ini/check_ini.h"
 
+#include "engine/flight_rules.h"
 #include "output/number_format.h"
 
 #include <algorithm>
@@ -8,19 +9,12 @@
 
 namespace hsim {
 
-const char kOptionsSectionName[] = "Haptiwing options";
-
 namespace {
 
-const char* const kOptionKeys[] = {"UseJoystickState", "UseBuffetingEffect", "GlobalJoystickGain"};
-const char* const kAircraftKeys[] = {"LowestSpeed",
-                                     "LowestFlapSpeed",
-                                     "HighestSpeed",
-                                     "AccelerationRollFactor",
-                                     "AccelerationPitchFactor",
-                                     "FlapsPositionNbr"};
 // The host gives at most 63 characters of an aircraft's name.
-constexpr std::size_t kLongestAircraftName = 63;
+constexpr std::size_t kLongestAircraftName = kAircraftNameSize - 1;
+// More flaps positions than this get no list of stall speeds.
+constexpr UINT kLongestStallList = 10;
 
 std::string Lower(const std::string& text) {
     std::string lower = text;
@@ -47,17 +41,24 @@ std::size_t EditDistance(const std::string& a, const std::string& b) {
     return row[b.size()];
 }
 
-template <std::size_t N>
-bool IsKnown(const std::string& name, const char* const (&known)[N]) {
-    return std::any_of(std::begin(known), std::end(known),
-                       [&](const char* key) { return EqualNoCase(name, key); });
+using profile::FindProfileKey;
+using profile::FindProfileSection;
+using profile::ProfileKey;
+using profile::ProfileSection;
+
+template <typename Values, std::size_t N>
+bool IsKnown(const std::string& name, const IniKey<Values> (&known)[N]) {
+    return std::any_of(std::begin(known), std::end(known), [&](const IniKey<Values>& key) {
+        return profile::SameProfileName(name, key.name);
+    });
 }
 
-template <std::size_t N>
-std::string Suggestion(const std::string& name, const char* const (&known)[N]) {
+template <typename Values, std::size_t N>
+std::string Suggestion(const std::string& name, const IniKey<Values> (&known)[N]) {
     std::string best;
     std::size_t bestDistance = 4;
-    for (const char* key : known) {
+    for (const IniKey<Values>& entry : known) {
+        const char* const key = entry.name;
         const std::string lowerName = Lower(name);
         const std::string lowerKey = Lower(key);
         // A key cut short or run on counts as close.
@@ -78,31 +79,67 @@ std::string Quoted(const std::string& text) {
     return "\"" + text + "\"";
 }
 
+// Lines a pilot writes as comments: to the profile functions they are keys
+// that no name the plug-in asks for matches.
+bool IsComment(const ProfileKey& key) {
+    return !key.name.empty() && (key.name[0] == ';' || key.name[0] == '#');
+}
+
+bool IsWholeNumber(std::string_view text) {
+    const profile::ProfileNumber number = profile::ReadProfileNumber(text);
+    return number.anyDigit && number.end == text.size();
+}
+
+// The section Windows misses when a UTF-8 byte order mark stands in front of
+// it; empty when line 1 is no header even without the mark.
+std::string SectionBehindUtf8Mark(const std::string& bytes) {
+    const profile::ProfileText unmarked = profile::ReadProfileText(bytes.substr(3));
+    for (const ProfileSection& section : unmarked.sections) {
+        if (section.position.line == 1) {
+            return section.name;
+        }
+    }
+    return std::string();
+}
+
 class Analyser {
 public:
-    explicit Analyser(const std::string& text) : ini_(ParseIniText(text)) {}
+    explicit Analyser(const IniFile& file) : file_(file) {}
 
     IniReport Run() {
-        for (std::size_t line : ini_.strayLines) {
-            Warn(line, "not a [section] or key=value line; the plug-in ignores it");
+        const profile::ProfileText& text = file_.text();
+        if (text.startsWithUtf8Mark) {
+            Utf8Mark();
         }
-        for (std::size_t i = 0; i < ini_.sections.size(); ++i) {
-            const IniSection& section = ini_.sections[i];
-            if (const IniSection* first = FindSection(ini_, section.name); first != &section) {
-                Warn(section.line, "section [" + section.name + "] appears again (first at line " +
-                                       std::to_string(first->line) +
-                                       "); the plug-in reads only the first");
+        for (const ProfileKey& key : text.sections.front().keys) {
+            const bool hiddenByMark = text.startsWithUtf8Mark && key.position.line == 1;
+            if (!IsComment(key) && !hiddenByMark) {
+                Warn(key.position.line,
+                     "not a [section] or key=value line; the plug-in ignores it");
+            }
+        }
+        for (std::size_t i = 1; i < text.sections.size(); ++i) {
+            const ProfileSection& section = text.sections[i];
+            if (const ProfileSection* first = FindProfileSection(text, section.name);
+                first != &section) {
+                Warn(section.position.line, "section [" + section.name +
+                                                "] appears again (first at line " +
+                                                std::to_string(first->position.line) +
+                                                "); the plug-in reads only the first");
                 continue;
             }
-            CheckDuplicateKeys(section);
-            if (EqualNoCase(section.name, kOptionsSectionName)) {
-                Options(section);
+            CheckKeyLines(section);
+            CheckBracketInName(section);
+            if (profile::SameProfileName(section.name, kOptionsSection)) {
+                report_.hasOptionsSection = true;
+                CheckUnknownKeys(section, kOptionKeys);
             } else {
                 Aircraft(section);
             }
         }
+        Options(FindProfileSection(text, kOptionsSection));
         if (!report_.hasOptionsSection) {
-            Warn(0, std::string("no [") + kOptionsSectionName +
+            Warn(0, std::string("no [") + kOptionsSection +
                         "] section; the options take their defaults");
         }
         std::stable_sort(report_.warnings.begin(), report_.warnings.end(),
@@ -115,21 +152,51 @@ private:
         report_.warnings.push_back({line, text});
     }
 
-    void CheckDuplicateKeys(const IniSection& section) {
-        for (const IniKey& key : section.keys) {
-            const IniKey* first = FindKey(section, key.name);
+    void Utf8Mark() {
+        const std::string missed = SectionBehindUtf8Mark(file_.bytes());
+        std::string text = "the file starts with a UTF-8 byte order mark, which Windows does not "
+                           "recognise: ";
+        text += missed.empty() ? std::string("it reads the mark as part of line 1")
+                               : "[" + missed + "] on line 1 will not be found";
+        text += "; save the file as ANSI, or as UTF-8 without a byte order mark";
+        Warn(1, text);
+    }
+
+    // Lines without '=' and keys given twice.
+    void CheckKeyLines(const ProfileSection& section) {
+        for (const ProfileKey& key : section.keys) {
+            if (IsComment(key)) {
+                continue;
+            }
+            if (!key.hasValue) {
+                Warn(key.position.line,
+                     "not a [section] or key=value line; the plug-in ignores it");
+            }
+            const ProfileKey* first = FindProfileKey(section, key.name);
             if (first != &key) {
-                Warn(key.line, "key " + Quoted(key.name) + " appears again in [" + section.name +
-                                   "] (first at line " + std::to_string(first->line) +
-                                   "); the plug-in uses the first");
+                Warn(key.position.line, "key " + Quoted(key.name) + " appears again in [" +
+                                            section.name + "] (first at line " +
+                                            std::to_string(first->position.line) +
+                                            "); the plug-in uses the first");
             }
         }
     }
 
-    template <std::size_t N>
-    void CheckUnknownKeys(const IniSection& section, const char* const (&known)[N]) {
-        for (const IniKey& key : section.keys) {
-            if (IsKnown(key.name, known)) {
+    void CheckBracketInName(const ProfileSection& section) {
+        const std::size_t bracket = section.name.find(']');
+        if (bracket == std::string::npos) {
+            return;
+        }
+        Warn(section.position.line,
+             "section name " + Quoted(section.name) + " runs to the last ']' (column " +
+                 std::to_string(section.nameEnd.column) + "); an aircraft named " +
+                 Quoted(section.name.substr(0, bracket)) + " will not match it");
+    }
+
+    template <typename Values, std::size_t N>
+    void CheckUnknownKeys(const ProfileSection& section, const IniKey<Values> (&known)[N]) {
+        for (const ProfileKey& key : section.keys) {
+            if (IsComment(key) || !key.hasValue || IsKnown(key.name, known)) {
                 continue;
             }
             std::string text = "unknown key " + Quoted(key.name) + " in [" + section.name + "]";
@@ -138,95 +205,99 @@ private:
                 text += " (did you mean " + Quoted(suggestion) + "?)";
             }
             text += "; the plug-in ignores it";
-            Warn(key.line, text);
+            Warn(key.position.line, text);
         }
     }
 
     // The value the plug-in reads for `name`, with warnings for a text that
     // does not read as the pilot probably meant.
-    std::uint32_t Read(const IniSection& section, const char* name, std::uint32_t defaultValue) {
-        const IniKey* key = FindKey(section, name);
+    std::uint32_t Read(const std::string& sectionName, const ProfileSection* section,
+                       const char* name, std::uint32_t defaultValue) {
+        const std::uint32_t value = file_.Value(sectionName, name, defaultValue);
+        const ProfileKey* key = section != nullptr ? FindProfileKey(*section, name) : nullptr;
         if (key == nullptr) {
-            return defaultValue;
+            return value;
         }
-        const std::uint32_t value = ProfileIntOf(key->value, defaultValue);
-        if (key->value.empty()) {
-            Warn(key->line, Quoted(name) + " has no value; the plug-in uses the default " +
-                                std::to_string(defaultValue));
-        } else if (!key->value.empty() && key->value[0] == '-' && value != 0) {
-            Warn(key->line, Quoted(name) + " is negative (" + key->value +
-                                "); the plug-in reads it as " + std::to_string(value));
-        } else if (!IsWholeProfileInt(key->value)) {
-            Warn(key->line, Quoted(name) + " is not a whole number (" + Quoted(key->value) +
-                                "); the plug-in reads it as " + std::to_string(value));
+        const std::string text(key->hasValue ? profile::ProfileValueText(*key) : "");
+        if (text.empty()) {
+            Warn(key->position.line, Quoted(name) + " has no value; the plug-in uses the default " +
+                                         std::to_string(defaultValue));
+        } else if (text[0] == '-' && value != 0) {
+            Warn(key->position.line, Quoted(name) + " is negative (" + text +
+                                         "); the plug-in reads it as " + std::to_string(value));
+        } else if (!IsWholeNumber(text)) {
+            Warn(key->position.line, Quoted(name) + " is not a whole number (" + Quoted(text) +
+                                         "); the plug-in reads it as " + std::to_string(value));
         }
         return value;
     }
 
-    void Options(const IniSection& section) {
-        report_.hasOptionsSection = true;
-        CheckUnknownKeys(section, kOptionKeys);
-        const std::uint32_t state = Read(section, "UseJoystickState", 0);
-        const std::uint32_t buffet = Read(section, "UseBuffetingEffect", 1);
-        const std::uint32_t gain = Read(section, "GlobalJoystickGain", kDefaultGain);
-        report_.options = MakeOptionSettings(state, buffet, gain);
-        const auto lineOf = [&](const char* name) {
-            const IniKey* key = FindKey(section, name);
-            return key != nullptr ? key->line : section.line;
-        };
-        if (state > 1) {
-            Warn(lineOf("UseJoystickState"), "\"UseJoystickState\" " + std::to_string(state) +
-                                                 " is outside 0..1; the plug-in treats it as 1");
+    static std::size_t LineOf(const ProfileSection* section, const char* name) {
+        if (section == nullptr) {
+            return 0;
         }
-        if (buffet > 1) {
-            Warn(lineOf("UseBuffetingEffect"),
-                 "\"UseBuffetingEffect\" " + std::to_string(buffet) +
+        const ProfileKey* key = FindProfileKey(*section, name);
+        return key != nullptr ? key->position.line : section->position.line;
+    }
+
+    void Options(const ProfileSection* section) {
+        const OptionValues read = ReadIniKeys(kOptionKeys, [&](const char* key, UINT fallback) {
+            return Read(kOptionsSection, section, key, fallback);
+        });
+        report_.optionsRead = read;
+        report_.options = OptionsFrom(read);
+        if (read.UseJoystickState > 1) {
+            Warn(LineOf(section, "UseJoystickState"),
+                 "\"UseJoystickState\" " + std::to_string(read.UseJoystickState) +
+                     " is outside 0..1; the plug-in treats it as 1");
+        }
+        if (read.UseBuffetingEffect > 1) {
+            Warn(LineOf(section, "UseBuffetingEffect"),
+                 "\"UseBuffetingEffect\" " + std::to_string(read.UseBuffetingEffect) +
                      " is outside 0..1; only 1 turns the buffet on, so there will be none");
         }
-        if (gain == 0 || gain > 10) {
-            Warn(lineOf("GlobalJoystickGain"),
+        const UINT gain = read.GlobalJoystickGain;
+        if (gain < kLowestGain || gain > kHighestGain) {
+            Warn(LineOf(section, "GlobalJoystickGain"),
                  "\"GlobalJoystickGain\" " + std::to_string(gain) +
                      " is outside 1..10; the plug-in uses " +
-                     std::to_string(report_.options.joystickGain / 1000));
+                     std::to_string(report_.options.JoystickGain / kGainUnit));
         }
     }
 
-    void Aircraft(const IniSection& section) {
+    void Aircraft(const ProfileSection& section) {
         CheckUnknownKeys(section, kAircraftKeys);
         if (section.name.size() > kLongestAircraftName) {
-            Warn(section.line, "section name is longer than the 63 characters of an aircraft's "
-                               "name; no aircraft will ever match it");
+            Warn(section.position.line,
+                 "section name is longer than the 63 characters of an aircraft's "
+                 "name; no aircraft will ever match it");
         }
-        AircraftReport aircraft{section.name, section.line, {}};
-        AircraftSettings& s = aircraft.settings;
-        s.lowestSpeedRead = Read(section, "LowestSpeed", 0);
-        s.lowestFlapSpeedRead = Read(section, "LowestFlapSpeed", 0);
-        s.highestSpeedRead = Read(section, "HighestSpeed", kDefaultHighestSpeed);
-        s.rollFactorRead = Read(section, "AccelerationRollFactor", kDefaultFactor);
-        s.pitchFactorRead = Read(section, "AccelerationPitchFactor", kDefaultFactor);
-        s.flapsRead = Read(section, "FlapsPositionNbr", kDefaultFlaps);
-        CompleteAircraftSettings(s);
+        AircraftReport aircraft{section.name, section.position.line, {}, {}, 0};
+        aircraft.read = ReadIniKeys(kAircraftKeys, [&](const char* key, UINT fallback) {
+            return Read(section.name, &section, key, fallback);
+        });
+        ApplyAircraftValues(aircraft.read, aircraft.profile);
+        aircraft.defaults = CountDefaults(aircraft.read);
+        const AircraftProfile& s = aircraft.profile;
 
-        const auto lineOf = [&](const char* name) {
-            const IniKey* key = FindKey(section, name);
-            return key != nullptr ? key->line : section.line;
-        };
-        if (!s.found()) {
-            Warn(section.line, "[" + section.name + "] has " + std::to_string(s.defaults) +
-                                   " of its 6 keys missing or at their defaults; the plug-in "
-                                   "will say the aircraft is not in the file");
+        if (!aircraft.found()) {
+            Warn(section.position.line,
+                 "[" + section.name + "] has " + std::to_string(aircraft.defaults) +
+                     " of its 6 keys missing or at their defaults; the plug-in "
+                     "will say the aircraft is not in the file");
         }
-        if (s.highestSpeed == 0) {
-            Warn(lineOf("HighestSpeed"), "\"HighestSpeed\" reads as 0: the springs and dampers "
-                                         "will never stiffen (no centring force)");
+        if (s.HighestSpeed == 0) {
+            Warn(LineOf(&section, "HighestSpeed"),
+                 "\"HighestSpeed\" reads as 0: the springs and dampers "
+                 "will never stiffen (no centring force)");
         }
-        if (s.flapsPositionNbr == 0) {
-            Warn(lineOf("FlapsPositionNbr"),
+        if (s.FlapsPositionNbr == 0) {
+            Warn(LineOf(&section, "FlapsPositionNbr"),
                  "\"FlapsPositionNbr\" reads as 0: the flaps will not move the stall speed");
         }
-        if (s.lowestFlapSpeed != -1 && !(s.lowestFlapSpeed < s.lowestSpeed)) {
-            Warn(lineOf("LowestFlapSpeed"),
-                 s.lowestSpeed == -1
+        if (s.LowestFlapSpeed != kSpeedNotSet && !(s.LowestFlapSpeed < s.LowestSpeed)) {
+            Warn(LineOf(&section, "LowestFlapSpeed"),
+                 s.LowestSpeed == kSpeedNotSet
                      ? std::string("\"LowestFlapSpeed\" is set but \"LowestSpeed\" is not: the "
                                    "stall speed with flaps up is taken as -1")
                      : std::string("\"LowestFlapSpeed\" is not below \"LowestSpeed\": the flaps "
@@ -235,7 +306,7 @@ private:
         report_.aircraft.push_back(aircraft);
     }
 
-    IniText ini_;
+    const IniFile& file_;
     IniReport report_;
 };
 
@@ -252,7 +323,8 @@ std::string ReadAs(std::uint32_t read, const std::string& becomes) {
 }
 
 std::string Speed(std::uint32_t read, std::int32_t scaled) {
-    return scaled == -1 && read == 0 ? "0 -> not set (-1)" : ReadAs(read, std::to_string(scaled));
+    return scaled == kSpeedNotSet && read == 0 ? "0 -> not set (-1)"
+                                               : ReadAs(read, std::to_string(scaled));
 }
 
 std::string Float(float value) {
@@ -265,48 +337,59 @@ std::string Float(float value) {
 
 } // namespace
 
-IniReport AnalyseIni(const std::string& text) {
-    return Analyser(text).Run();
+IniReport AnalyseIni(const IniFile& file) {
+    return Analyser(file).Run();
 }
 
 std::string FormatIniReport(const IniReport& report, const std::string& fileName) {
     std::string out;
-    const OptionSettings& o = report.options;
-    out += std::string("[") + kOptionsSectionName + "]" +
+    const GlobalOptions& o = report.options;
+    out += std::string("[") + kOptionsSection + "]" +
            (report.hasOptionsSection ? "" : " (missing: defaults)") + "\n";
     Row(out, "UseJoystickState",
-        std::to_string(o.useJoystickState) + (o.useJoystickState == 0
+        std::to_string(o.UseJoystickState) + (o.UseJoystickState == 0
                                                   ? " (forces always on, device state not polled)"
                                                   : " (actuator switch followed)"));
     Row(out, "UseBuffetingEffect",
-        std::to_string(o.useBuffetingEffect) +
-            (o.useBuffetingEffect == 1 ? " (stall buffet on)" : " (stall buffet off)"));
-    Row(out, "GlobalJoystickGain", ReadAs(o.gainRead, "gain " + std::to_string(o.joystickGain)));
+        std::to_string(o.UseBuffetingEffect) +
+            (o.UseBuffetingEffect == 1 ? " (stall buffet on)" : " (stall buffet off)"));
+    Row(out, "GlobalJoystickGain",
+        ReadAs(report.optionsRead.GlobalJoystickGain, "gain " + std::to_string(o.JoystickGain)));
 
     for (const AircraftReport& aircraft : report.aircraft) {
-        const AircraftSettings& s = aircraft.settings;
+        const AircraftValues& read = aircraft.read;
+        const AircraftProfile& p = aircraft.profile;
         out += "\n[" + aircraft.section + "] ";
-        out += s.found() ? "found" : "NOT FOUND";
-        out += " (" + std::to_string(s.defaults) + " of 6 keys at their defaults";
-        out += s.found() ? ")\n" : "; 5 or more count as missing)\n";
-        Row(out, "LowestSpeed", Speed(s.lowestSpeedRead, s.lowestSpeed));
-        Row(out, "LowestFlapSpeed", Speed(s.lowestFlapSpeedRead, s.lowestFlapSpeed));
-        Row(out, "HighestSpeed", ReadAs(s.highestSpeedRead, std::to_string(s.highestSpeed)));
-        Row(out, "SpringScale", Float(s.springScale) + " (8000 / HighestSpeed)");
+        out += aircraft.found() ? "found" : "NOT FOUND";
+        out += " (" + std::to_string(aircraft.defaults) + " of 6 keys at their defaults";
+        out += aircraft.found() ? ")\n" : "; 5 or more count as missing)\n";
+        Row(out, "LowestSpeed", Speed(read.LowestSpeed, p.LowestSpeed));
+        Row(out, "LowestFlapSpeed", Speed(read.LowestFlapSpeed, p.LowestFlapSpeed));
+        Row(out, "HighestSpeed", ReadAs(read.HighestSpeed, std::to_string(p.HighestSpeed)));
+        Row(out, "SpringScale", Float(p.SpringScale) + " (8000 / HighestSpeed)");
         Row(out, "AccelerationRollFactor",
-            ReadAs(s.rollFactorRead, "RollScale " + Float(s.rollScale)));
+            ReadAs(read.AccelerationRollFactor, "RollScale " + Float(p.RollScale)));
         Row(out, "AccelerationPitchFactor",
-            ReadAs(s.pitchFactorRead, "PitchScale " + Float(s.pitchScale)));
-        Row(out, "FlapsPositionNbr", std::to_string(s.flapsPositionNbr));
-        if (s.lowestFlapSpeed != -1 && s.flapsPositionNbr > 0 && s.flapsPositionNbr <= 10) {
+            ReadAs(read.AccelerationPitchFactor, "PitchScale " + Float(p.PitchScale)));
+        Row(out, "FlapsPositionNbr", std::to_string(read.FlapsPositionNbr));
+        if (p.LowestFlapSpeed != kSpeedNotSet && read.FlapsPositionNbr > 0 &&
+            read.FlapsPositionNbr <= kLongestStallList) {
             std::string stalls;
-            for (std::int32_t flaps = 0; flaps <= s.flapsPositionNbr; ++flaps) {
+            for (std::int32_t flaps = 0; flaps <= p.FlapsPositionNbr; ++flaps) {
                 stalls += (flaps == 0 ? "" : ", ") + std::to_string(flaps) + ": " +
-                          std::to_string(StallSpeedFor(s, flaps));
+                          std::to_string(StallSpeedForFlaps(p, flaps));
             }
             Row(out, "stall speed by flaps", stalls);
-        } else if (s.lowestFlapSpeed == -1) {
+        }
+        if (p.LowestFlapSpeed == kSpeedNotSet) {
             Row(out, "stall buffet", "none (needs \"LowestFlapSpeed\")");
+        } else if (o.UseBuffetingEffect != 1) {
+            Row(out, "stall buffet", "none (\"UseBuffetingEffect\" is not 1)");
+        } else {
+            Row(out, "stall buffet",
+                "within " + std::to_string(kBuffetBand - 1) + " of the stall speed, " +
+                    std::to_string(BuffetMagnitude(0)) + " at it down to " +
+                    std::to_string(BuffetMagnitude(kBuffetBand - 1)));
         }
     }
 

@@ -11,7 +11,7 @@ int RunCheckIni(const std::string& file, std::ostream& out, std::ostream& err) {
         err << "haptiwing-sim: " << file << ": cannot read the INI file\n";
         return kExitBadInput;
     }
-    const IniReport report = AnalyseIni(text);
+    const IniReport report = AnalyseIni(IniFile(file, text));
     out << FormatIniReport(report, file);
     return report.warnings.empty() ? kExitOk : kExitWarnings;
 }

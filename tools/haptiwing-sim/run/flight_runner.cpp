@@ -5,6 +5,7 @@
 #include "input/stick_presets.h"
 #include "plugin_session.h"
 #include "run/device_call_format.h"
+#include "run/stop_request.h"
 #include "simdi.h"
 #include "stand_in_host.h"
 
@@ -47,6 +48,9 @@ public:
         for (; seenCalls_ < calls.size(); ++seenCalls_) {
             const simdi::Call& call = calls[seenCalls_];
             int effect = EffectOf(call);
+            if (call.method == simdi::Method::CreateDevice && call.created != 0) {
+                deviceOpened_ = true;
+            }
             if (call.method == simdi::Method::CreateEffect && created_ < kEffectCount) {
                 // Refused or not, the call was for the next effect of the set.
                 effect = kCreationOrder[created_];
@@ -75,6 +79,9 @@ public:
         }
     }
 
+    // Whether the plug-in has opened a joystick.
+    bool DeviceOpened() const { return deviceOpened_; }
+
     // The effect a call concerns, by the object called.
     int EffectOf(const simdi::Call& call) const {
         return call.object < effectOf_.size() ? effectOf_[call.object] : -1;
@@ -102,6 +109,7 @@ private:
     std::size_t seenCalls_ = 0;
     std::size_t seenMessages_ = 0;
     int created_ = 0;
+    bool deviceOpened_ = false;
     std::vector<int> effectOf_; // by device object id
     std::vector<simdi::EffectLevel> levels_;
 };
@@ -148,7 +156,14 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
     const std::string pluginPath = options.pluginPath.empty()
                                        ? standin::PluginLibrary::DefaultPath()
                                        : fs::absolute(options.pluginPath).string();
-    ConfigureStick(options.stick);
+    if (options.connectStick) {
+        simdi::Reset();
+        if (!options.connectStick(result.error)) {
+            return result;
+        }
+    } else {
+        ConfigureStick(options.stick);
+    }
     {
         CurrentDirectory inWorkDir(options.workDir);
         standin::StandInHost host;
@@ -164,43 +179,67 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
         plugin.Start();
         plugin.StartSituation();
         recorder.Collect(0, "init");
-
-        for (std::size_t i = 0; i < flight.frames.size(); ++i) {
-            const FlightFrame& frame = flight.frames[i];
-            const std::size_t number = i + 1;
-            simdi::SetFrame(number);
-            if (frame.events & kEventEndSituation) {
-                plugin.EndSituation();
-                host.state.situationActive = false;
-                recorder.Collect(number, "end-situation");
-            }
-            if (frame.events & kEventStartSituation) {
-                plugin.StartSituation();
-                host.state.situationActive = true;
-            }
-            if (frame.events & kEventPause) {
-                host.state.paused = true;
-            }
-            if (frame.events & kEventResume) {
-                host.state.paused = false;
-            }
-            host.state.aircraftUsable = (frame.events & kEventAircraftLost) == 0;
-            ApplyValues(frame, host.state);
-
-            const float frameTime = FrameTime(flight, i);
-            plugin.Idle(frameTime);
-            simdi::AdvanceTime(static_cast<DWORD>(static_cast<double>(frameTime) * 1.0e6));
-            recorder.Collect(number, "frame");
-            recorder.RecordLevels();
+        if (options.pacer != nullptr) {
+            options.pacer->Begin();
         }
 
-        const std::size_t last = flight.frames.size();
+        // Whatever ends the flight (its last frame, a stop, an error), the
+        // situation ends and the plug-in is unloaded below, so that it
+        // releases the stick.
+        std::size_t& flown = result.framesFlown;
+        try {
+            for (std::size_t i = 0; i < flight.frames.size(); ++i) {
+                const FlightFrame& frame = flight.frames[i];
+                if (StopRequested() ||
+                    (options.pacer != nullptr && !options.pacer->WaitUntil(frame.time))) {
+                    result.stopped = true;
+                    break;
+                }
+                const std::size_t number = i + 1;
+                simdi::SetFrame(number);
+                if (frame.events & kEventEndSituation) {
+                    plugin.EndSituation();
+                    host.state.situationActive = false;
+                    recorder.Collect(number, "end-situation");
+                }
+                if (frame.events & kEventStartSituation) {
+                    plugin.StartSituation();
+                    host.state.situationActive = true;
+                }
+                if (frame.events & kEventPause) {
+                    host.state.paused = true;
+                }
+                if (frame.events & kEventResume) {
+                    host.state.paused = false;
+                }
+                host.state.aircraftUsable = (frame.events & kEventAircraftLost) == 0;
+                ApplyValues(frame, host.state);
+
+                const float frameTime = FrameTime(flight, i);
+                plugin.Idle(frameTime);
+                simdi::AdvanceTime(static_cast<DWORD>(static_cast<double>(frameTime) * 1.0e6));
+                recorder.Collect(number, "frame");
+                recorder.RecordLevels();
+                flown = number;
+                if (options.stopWithoutJoystick && !recorder.DeviceOpened()) {
+                    result.noJoystick = true;
+                    break;
+                }
+            }
+        } catch (const std::exception& failure) {
+            result.error = std::string("the flight failed after frame ") + std::to_string(flown) +
+                           ": " + failure.what();
+        }
+
         if (host.state.situationActive) {
             plugin.EndSituation();
-            recorder.Collect(last, "end-situation");
+            recorder.Collect(flown, "end-situation");
         }
         plugin.Kill();
-        recorder.Collect(last, "kill");
+        recorder.Collect(flown, "kill");
+    }
+    if (!result.error.empty()) {
+        return result;
     }
     if (options.recordCalls) {
         ReadFileBytes(modules / "Haptiwing.log", record.log); // none written: an empty log

@@ -7,7 +7,10 @@
 
 #include "input/flight.h"
 #include "run/flight_record.h"
+#include "run/frame_pacer.h"
 
+#include <cstddef>
+#include <functional>
 #include <string>
 
 namespace hsim {
@@ -20,12 +23,25 @@ struct FlyOptions {
     std::string workDir;    // the host's current directory during the flight
     // Off, only the effect levels are recorded (no device calls, no log).
     bool recordCalls = true;
+    // Sets up the DirectInput the plug-in flies on, after simdi::Reset;
+    // false, with the reason, when it cannot. Empty: the stick preset.
+    std::function<bool(std::string& error)> connectStick;
+    // Holds each frame back until its time; null: as fast as it goes.
+    FramePacer* pacer = nullptr;
+    // Ends the flight after the start-up frame when the plug-in opened no
+    // joystick (with nothing to feel, a real-time flight would only wait).
+    bool stopWithoutJoystick = false;
 };
 
+// However the flight ends, the plug-in has ended its situation and been
+// unloaded by the time FlyFlight returns.
 struct FlyResult {
     bool ok = false;
     std::string error;
     FlightRecord record;
+    std::size_t framesFlown = 0;
+    bool stopped = false;    // a stop was asked for (Ctrl+C) before the last frame
+    bool noJoystick = false; // ended after the start-up, see stopWithoutJoystick
 };
 
 FlyResult FlyFlight(const Flight& flight, const FlyOptions& options);

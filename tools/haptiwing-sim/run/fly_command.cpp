@@ -5,6 +5,9 @@
 #include "output/report_builder.h"
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"
+#include "run/frame_pacer.h"
+#include "run/stop_request.h"
+#include "run/system_stick.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,6 +27,16 @@ bool WriteFile(const fs::path& path, const std::string& bytes, std::ostream& err
         return false;
     }
     return true;
+}
+
+// How long a real joystick may take to appear (Wine's input bus shows one a
+// moment after the program starts).
+constexpr double kJoystickWaitSeconds = 5.0;
+
+std::string FlightDuration(const Flight& flight) {
+    const double seconds = flight.frames.empty() ? 0.0 : flight.frames.back().time;
+    const long whole = static_cast<long>(seconds + 0.5);
+    return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
 }
 
 } // namespace
@@ -71,6 +84,40 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     options.stick = arguments.stick;
     options.pluginPath = arguments.pluginPath;
 
+    const bool systemStick = arguments.stick == kSystemStick;
+    std::string unavailable;
+    if (systemStick && !SystemStickAvailable(unavailable)) {
+        err << "haptiwing-sim: " << unavailable << "\n";
+        return kExitUsage;
+    }
+    SystemPaceClock clock;
+    FramePacer pacer(clock);
+    if (systemStick || arguments.realTime) {
+        options.pacer = &pacer;
+    }
+    if (systemStick) {
+        options.stopWithoutJoystick = true;
+        options.connectStick = [&](std::string& failure) {
+            std::string dinputPath;
+            std::string joystick;
+            if (!ConnectSystemStick(kJoystickWaitSeconds, dinputPath, joystick, failure)) {
+                return false;
+            }
+            if (!arguments.quiet) {
+                out << "The system's DirectInput (" << dinputPath << "): "
+                    << (joystick.empty() ? std::string("no force-feedback joystick attached")
+                                         : joystick)
+                    << "\n";
+                if (!joystick.empty()) {
+                    out << "Hold the stick: the flight plays its forces in real time ("
+                        << FlightDuration(flight) << "). Ctrl+C stops it and releases the "
+                        << "stick.\n";
+                }
+            }
+            return true;
+        };
+    }
+
     const fs::path outDir(arguments.outDir);
     std::error_code error;
     fs::create_directories(outDir, error);
@@ -85,12 +132,18 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     const fs::path workDir = fs::absolute(outDir / "flight-work");
     options.workDir = workDir.string();
 
-    const FlyResult result = FlyFlight(flight, options);
+    FlyResult result;
+    {
+        StopOnInterrupt stopOnCtrlC;
+        result = FlyFlight(flight, options);
+    }
     fs::remove_all(workDir, error);
     if (!result.ok) {
         err << "haptiwing-sim: " << result.error << "\n";
         return kExitRunFailed;
     }
+    // What was not flown is not reported.
+    flight.frames.resize(result.framesFlown);
 
     const FlightRecord& record = result.record;
     const ReportBuilder report = BuildReport(flight, record);
@@ -104,9 +157,21 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     if (!written) {
         return kExitRunFailed;
     }
+    if (result.noJoystick) {
+        err << "haptiwing-sim: the system's DirectInput has no force-feedback joystick for the "
+               "plug-in (see "
+            << (outDir / "Haptiwing.log").string()
+            << "): plug one in, switch it on and fly again\n";
+        return kExitRunFailed;
+    }
     if (!arguments.quiet) {
         out << report.SummaryText(outDir.string(), files);
         out << "Report: " << (outDir / "report.html").string() << "\n";
+    }
+    if (result.stopped) {
+        err << "haptiwing-sim: stopped after frame " << result.framesFlown
+            << "; the plug-in has released the stick\n";
+        return kExitStopped;
     }
     return kExitOk;
 }

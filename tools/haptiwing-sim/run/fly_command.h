@@ -15,7 +15,8 @@ struct FlyArguments {
     std::string stick;
     std::string pluginPath;
     std::string outDir = "out";
-    bool quiet = false; // no summary
+    bool quiet = false;    // no summary
+    bool realTime = false; // paced by the flight's own times (always with the system stick)
 };
 
 int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err);

@@ -1,0 +1,25 @@
+// What must hold after every session, whatever the script did. A violation
+// is reported on stderr and aborts, which libFuzzer reports as a finding.
+#pragma once
+
+#include "stand_in_host.h"
+#include "work_folder.h"
+
+#include <chrono>
+#include <string>
+
+namespace fuzzing {
+
+[[noreturn]] void Violation(const std::string& what);
+
+// Longer than this for one call of the plug-in is a hang. Well above the
+// slowest legitimate frame under the sanitizers (re-reading a long INI file
+// every frame while the aircraft reference stays unusable).
+constexpr std::chrono::milliseconds kLongestCall{500};
+
+// After DLLKill: every DirectInput object released, in order; the host asked
+// only for the slots the plug-in is meant to use; every log line within the
+// log's limit and ending CR LF; no file but the INI and the log written.
+void CheckSessionEnd(const standin::StandInHost& host, const WorkFolder& folder);
+
+} // namespace fuzzing

@@ -1,0 +1,127 @@
+// The seeded soak: scripts from a seed, run one load after another until the
+// frames are flown, with the heap measured every million frames (it must not
+// grow) and LeakSanitizer asked regularly. Inputs are the corpus files with a
+// few bytes changed, or random bytes when no corpus is given.
+//   plugin_soak [--seed N] [--frames N] [--corpus DIR]
+#include "script_codec.h"
+#include "session_runner.h"
+
+#include <sanitizer/allocator_interface.h>
+#include <sanitizer/lsan_interface.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::uint64_t kReportEvery = 1000000;
+constexpr std::uint64_t kLeakCheckEvery = 2000; // sessions
+
+std::vector<std::string> ReadCorpus(const std::string& folder) {
+    std::vector<std::string> inputs;
+    if (folder.empty()) {
+        return inputs;
+    }
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    return inputs;
+}
+
+long ResidentKilobytes() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmRSS:", 0) == 0) {
+            return std::strtol(line.c_str() + 6, nullptr, 10);
+        }
+    }
+    return -1;
+}
+
+std::string NextInput(std::mt19937_64& random, const std::vector<std::string>& corpus) {
+    std::string input;
+    if (!corpus.empty() && random() % 8 != 0) {
+        input = corpus[random() % corpus.size()];
+        const std::size_t changes = 1 + random() % 8;
+        for (std::size_t i = 0; i < changes && !input.empty(); ++i) {
+            input[random() % input.size()] = static_cast<char>(random());
+        }
+    } else {
+        input.resize(random() % 4096);
+        for (char& byte : input) {
+            byte = static_cast<char>(random());
+        }
+    }
+    return input;
+}
+
+void CheckLeaks(std::uint64_t firstSession, std::uint64_t sessions) {
+    if (__lsan_do_recoverable_leak_check() != 0) {
+        std::fprintf(stderr, "plugin_soak: a leak in sessions %llu to %llu\n",
+                     static_cast<unsigned long long>(firstSession),
+                     static_cast<unsigned long long>(sessions));
+        std::abort();
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::uint64_t seed = 1;
+    std::uint64_t frames = 10000000;
+    std::string corpusFolder;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--seed") == 0) {
+            seed = std::strtoull(argv[i + 1], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--frames") == 0) {
+            frames = std::strtoull(argv[i + 1], nullptr, 10);
+        } else if (std::strcmp(argv[i], "--corpus") == 0) {
+            corpusFolder = argv[i + 1];
+        }
+    }
+    const std::vector<std::string> corpus = ReadCorpus(corpusFolder);
+    std::mt19937_64 random(seed);
+    fuzzing::SessionRunner runner;
+    std::uint64_t nextReport = kReportEvery;
+    std::uint64_t lastChecked = 0;
+    std::printf("plugin_soak: seed %llu, %llu frames, %zu corpus inputs\n",
+                static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames),
+                corpus.size());
+    while (runner.totals().frames < frames) {
+        const std::string input = NextInput(random, corpus);
+        runner.Run(fuzzing::DecodeScript(reinterpret_cast<const std::uint8_t*>(input.data()),
+                                         input.size()));
+        const fuzzing::RunTotals& totals = runner.totals();
+        if (totals.sessions - lastChecked >= kLeakCheckEvery) {
+            CheckLeaks(lastChecked, totals.sessions);
+            lastChecked = totals.sessions;
+        }
+        if (totals.frames >= nextReport) {
+            CheckLeaks(lastChecked, totals.sessions);
+            lastChecked = totals.sessions;
+            std::printf("plugin_soak: %llu frames, %llu sessions: heap in use %zu bytes, "
+                        "resident %ld kB\n",
+                        static_cast<unsigned long long>(totals.frames),
+                        static_cast<unsigned long long>(totals.sessions),
+                        __sanitizer_get_current_allocated_bytes(), ResidentKilobytes());
+            std::fflush(stdout);
+            nextReport += kReportEvery;
+        }
+    }
+    CheckLeaks(lastChecked, runner.totals().sessions);
+    std::printf("plugin_soak: done, %llu frames in %llu sessions\n",
+                static_cast<unsigned long long>(runner.totals().frames),
+                static_cast<unsigned long long>(runner.totals().sessions));
+    return 0;
+}

@@ -1,0 +1,193 @@
+// Writes the seed corpus: scripts made from the sample INI and the sample
+// flights (and the replay tool's built-in circuit), in stretches short enough
+// for quick inputs, plus the start-up variants that matter (polling on, no
+// joystick, a refused kind, odd frame times).
+//   fuzz_seed_writer <samples folder> <output folder>
+#include "input/circuit.h"
+#include "input/flight_csv.h"
+#include "script_codec.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <string>
+
+namespace fs = std::filesystem;
+using fuzzing::Field;
+using fuzzing::IniLine;
+using fuzzing::Script;
+using fuzzing::Step;
+
+namespace {
+
+constexpr std::size_t kFramesPerSeed = 80;
+
+fuzzing::IniFile IniOf(const std::string& text) {
+    fuzzing::IniFile ini;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        IniLine line;
+        line.kind = IniLine::kRaw;
+        line.end = IniLine::kLf;
+        if (end == std::string::npos) {
+            end = text.size();
+            line.end = IniLine::kNone;
+        }
+        line.text = text.substr(start, end - start);
+        if (!line.text.empty() && line.text.back() == '\r') {
+            line.text.pop_back();
+            line.end = IniLine::kCrLf;
+        }
+        ini.lines.push_back(line);
+        start = end + 1;
+    }
+    return ini;
+}
+
+Step Set(Field field, double value) {
+    Step step;
+    step.kind = Step::kSet;
+    step.field = field;
+    step.number = value;
+    return step;
+}
+
+Step SetFlag(Field field, bool value) {
+    Step step = Set(field, 0.0);
+    step.flag = value;
+    return step;
+}
+
+Step Frames(std::uint32_t count, float frameTime) {
+    Step step;
+    step.kind = Step::kFrames;
+    step.count = count;
+    step.frameTime = frameTime;
+    return step;
+}
+
+Step Callback(Step::Kind kind) {
+    Step step;
+    step.kind = kind;
+    return step;
+}
+
+// The flight's frames [first, first + count) as steps: each frame sets what
+// changed since the one before and runs.
+void AddFlight(Script& script, const hsim::Flight& flight, std::size_t first, std::size_t count) {
+    hsim::FlightFrame previous;
+    for (std::size_t i = first; i < flight.frames.size() && i < first + count; ++i) {
+        const hsim::FlightFrame& frame = flight.frames[i];
+        const auto changed = [&](auto now, auto before, Field field) {
+            if (i == first || now != before) {
+                script.steps.push_back(Set(field, static_cast<double>(now)));
+            }
+        };
+        changed(frame.airSpeed, previous.airSpeed, Field::kAirSpeed);
+        changed(frame.verticalSpeed, previous.verticalSpeed, Field::kVerticalSpeed);
+        changed(frame.pitch, previous.pitch, Field::kPitch);
+        changed(frame.heading, previous.heading, Field::kHeading);
+        changed(frame.roll, previous.roll, Field::kRoll);
+        changed(frame.onGround, previous.onGround, Field::kOnGround);
+        changed(frame.gearUp, previous.gearUp, Field::kGearUp);
+        changed(frame.gearDown, previous.gearDown, Field::kGearDown);
+        changed(frame.flaps, previous.flaps, Field::kFlapsPosition);
+        changed(frame.groundType, previous.groundType, Field::kGroundType);
+        if ((frame.events & hsim::kEventPause) != 0) {
+            script.steps.push_back(SetFlag(Field::kPaused, true));
+        }
+        if ((frame.events & hsim::kEventResume) != 0) {
+            script.steps.push_back(SetFlag(Field::kPaused, false));
+        }
+        if ((frame.events & hsim::kEventEndSituation) != 0) {
+            script.steps.push_back(Callback(Step::kEndSituation));
+        }
+        if ((frame.events & hsim::kEventStartSituation) != 0) {
+            script.steps.push_back(Callback(Step::kStartSituation));
+        }
+        const bool lost = (frame.events & hsim::kEventAircraftLost) != 0;
+        if (lost != ((previous.events & hsim::kEventAircraftLost) != 0) || i == first) {
+            script.steps.push_back(SetFlag(Field::kAircraftUsable, !lost));
+        }
+        script.steps.push_back(Frames(1, hsim::FrameTime(flight, i)));
+        previous = frame;
+    }
+}
+
+void Write(const fs::path& folder, const std::string& name, const Script& script) {
+    const std::string bytes = fuzzing::EncodeScript(script);
+    std::ofstream(folder / name, std::ios::binary) << bytes;
+}
+
+std::string FileText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: fuzz_seed_writer <samples folder> <output folder>\n");
+        return 2;
+    }
+    const fs::path samples = argv[1];
+    const fs::path out = argv[2];
+    fs::create_directories(out);
+
+    Script base;
+    base.setup.ini = IniOf(FileText(samples / "Haptiwing.ini"));
+    base.setup.joysticks.emplace_back();
+
+    std::vector<std::pair<std::string, hsim::Flight>> flights = {{"circuit", hsim::BuildCircuit()}};
+    for (const fs::directory_entry& entry : fs::directory_iterator(samples / "flights")) {
+        hsim::FlightParseResult parsed = hsim::LoadFlightCsv(entry.path().string());
+        if (!parsed.ok) {
+            std::fprintf(stderr, "%s\n", parsed.error.c_str());
+            return 1;
+        }
+        flights.emplace_back(entry.path().stem().string(), parsed.flight);
+    }
+    for (const auto& [name, flight] : flights) {
+        for (std::size_t first = 0; first < flight.frames.size(); first += 4 * kFramesPerSeed) {
+            Script script = base;
+            AddFlight(script, flight, first, kFramesPerSeed);
+            Write(out, name + "-" + std::to_string(first), script);
+        }
+    }
+
+    // The start-up's variants on the circuit's first stretch.
+    const hsim::Flight& circuit = flights.front().second;
+    const auto variant = [&](const std::string& name, auto change) {
+        Script script = base;
+        change(script);
+        AddFlight(script, circuit, 0, kFramesPerSeed);
+        Write(out, name, script);
+    };
+    variant("polling", [](Script& script) {
+        IniLine line;
+        line.kind = IniLine::kKey;
+        line.name = 0; // UseJoystickState, in the options section that comes first
+        line.value = "1";
+        script.setup.ini.lines.insert(script.setup.ini.lines.begin(), line);
+        IniLine section;
+        section.kind = IniLine::kSection;
+        section.name = 0;
+        script.setup.ini.lines.insert(script.setup.ini.lines.begin(), section);
+    });
+    variant("no-joystick", [](Script& script) { script.setup.joysticks.clear(); });
+    variant("refused-inertia", [](Script& script) {
+        script.setup.joysticks[0].refusedEffects = {GUID_Inertia};
+        script.setup.joysticks[0].refusedEffectResult = DI_DOWNLOADSKIPPED;
+    });
+    variant("odd-frame-times", [](Script& script) {
+        for (float time : {0.0f, -100.0f, std::numeric_limits<float>::quiet_NaN(),
+                           std::numeric_limits<float>::infinity()}) {
+            script.steps.push_back(Frames(2, time));
+        }
+    });
+    return 0;
+}

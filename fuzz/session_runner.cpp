@@ -1,0 +1,287 @@
+#include "session_runner.h"
+
+#include "fail_alloc.h"
+#include "invariants.h"
+#include "plugin_session.h"
+#include "simdi.h"
+#include "stand_in_host.h"
+
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace fuzzing {
+
+namespace {
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void ApplyFailure(const StickFailure& failure) {
+    switch (failure.mode) {
+    case StickFailure::kOnce:
+        simdi::FailOnce(failure.method, failure.result);
+        break;
+    case StickFailure::kNth:
+        simdi::FailNth(failure.method, failure.nth, failure.result);
+        break;
+    case StickFailure::kFrom:
+        simdi::FailFrom(failure.method, failure.nth, failure.result);
+        break;
+    default:
+        simdi::FailAlways(failure.method, failure.result);
+        break;
+    }
+}
+
+void SetField(standin::FlightState& state, const Step& step) {
+    // Integer fields hold an int32 by the script's encoding; speeds are
+    // narrowed as a host's float would be (a double beyond them becomes inf).
+    const auto asInteger = [&] { return static_cast<std::int32_t>(step.number); };
+    const auto asFloat = [&] { return static_cast<float>(step.number); };
+    switch (step.field) {
+    case Field::kSituationActive:
+        state.situationActive = step.flag;
+        break;
+    case Field::kPaused:
+        state.paused = step.flag;
+        break;
+    case Field::kHasUserAircraft:
+        state.hasUserAircraft = step.flag;
+        break;
+    case Field::kAircraftUsable:
+        state.aircraftUsable = step.flag;
+        break;
+    case Field::kPitch:
+        state.orientation[0] = step.number;
+        break;
+    case Field::kHeading:
+        state.orientation[1] = step.number;
+        break;
+    case Field::kRoll:
+        state.orientation[2] = step.number;
+        break;
+    case Field::kAirSpeed:
+        state.airSpeed = asFloat();
+        break;
+    case Field::kVerticalSpeed:
+        state.verticalSpeed = asFloat();
+        break;
+    case Field::kOnGround:
+        state.onGround = asInteger();
+        break;
+    case Field::kGearUp:
+        state.gearUp = asInteger();
+        break;
+    case Field::kGearDown:
+        state.gearDown = asInteger();
+        break;
+    case Field::kFlapsPosition:
+        state.flapsPosition = asInteger();
+        break;
+    case Field::kFlapsAnswered:
+        state.flapsAnswered = step.flag;
+        break;
+    case Field::kGroundType:
+        state.groundType = asInteger();
+        break;
+    case Field::kCount:
+        break;
+    }
+}
+
+void SwitchStick(DWORD word) {
+    for (const simdi::ObjectInfo& object : simdi::Objects()) {
+        if (object.kind == simdi::ObjectKind::Device && object.refCount != 0) {
+            simdi::SetForceFeedbackState(object.id, word);
+            return;
+        }
+    }
+}
+
+// One call into the plug-in, which must return within the bound.
+template <class Call>
+void Timed(const char* name, Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    const auto took = std::chrono::steady_clock::now() - start;
+    if (took > kLongestCall) {
+        Violation(
+            std::string(name) + " took " +
+            std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
+            " ms");
+    }
+}
+
+// The host's side of one load.
+class Load {
+public:
+    Load(const standin::PluginExports& exports, const Setup& setup, RunTotals& totals)
+        : session_(host_, exports), totals_(totals) {
+        if (!setup.windowOpen) {
+            host_.CloseWindow();
+        } else if (setup.windowTitle != standin::kDefaultWindowTitle) {
+            host_.OpenWindow(setup.windowTitle);
+        }
+        host_.giveNoObjectRecord = setup.giveNoObjectRecord;
+        host_.state.hasUserAircraft = setup.state.hasUserAircraft;
+        host_.state.aircraftUsable = setup.state.aircraftUsable;
+        host_.state.aircraftName = setup.state.aircraftName;
+        host_.state.nameUnterminated = setup.state.nameUnterminated;
+    }
+
+    void Init() {
+        if (initialised_) {
+            // A second DLLInit without DLLKill is outside the host's contract.
+            return;
+        }
+        initialised_ = true;
+        Timed("DLLInitPrivate", [&] { session_.InitPrivate(); });
+        Timed("DLLInit", [&] { session_.Init(); });
+    }
+
+    void Kill() {
+        if (initialised_) {
+            initialised_ = false;
+            Timed("DLLKill", [&] { session_.Kill(); });
+        }
+    }
+
+    // Returns false once the script has used its frames.
+    bool Do(const Step& step) {
+        switch (step.kind) {
+        case Step::kInit:
+            Init();
+            break;
+        case Step::kKill:
+            Kill();
+            break;
+        case Step::kSet:
+            SetField(host_.state, step);
+            break;
+        case Step::kSwitchStick:
+            SwitchStick(step.word);
+            break;
+        case Step::kFailStick:
+            ApplyFailure(step.failure);
+            break;
+        case Step::kFailAllocation:
+            simalloc::FailNthNothrowAllocation(step.count);
+            break;
+        case Step::kWindow:
+            if (step.flag) {
+                host_.OpenWindow(step.text);
+            } else {
+                host_.CloseWindow();
+            }
+            break;
+        case Step::kAdvanceDeviceClock:
+            simdi::AdvanceTime(step.word);
+            break;
+        default:
+            // The plug-in's callbacks exist only between DLLInit and DLLKill.
+            return !initialised_ || Callback(step);
+        }
+        return true;
+    }
+
+    const standin::StandInHost& host() const { return host_; }
+
+private:
+    bool Callback(const Step& step) {
+        switch (step.kind) {
+        case Step::kStartSituation:
+            Timed("DLLStartSituation", [&] { session_.StartSituation(); });
+            break;
+        case Step::kEndSituation:
+            Timed("DLLEndSituation", [&] { session_.EndSituation(); });
+            break;
+        case Step::kInstantiate: {
+            HostObjectRecord* record = nullptr;
+            Timed("DLLInstantiate", [&] { session_.Instantiate(step.word, step.word2, &record); });
+            if (record != nullptr) {
+                objects_.push_back(record);
+            }
+            break;
+        }
+        case Step::kDestroyObject: {
+            HostObjectRecord* record = objects_.empty() ? nullptr : objects_.back();
+            if (!objects_.empty()) {
+                objects_.pop_back();
+            }
+            Timed("DLLDestroyObject", [&] { session_.DestroyObject(record); });
+            break;
+        }
+        case Step::kControlCanBeUsed:
+            Timed("DLLControlCanBeUsed", [&] { session_.ControlCanBeUsed(); });
+            break;
+        case Step::kFrames:
+            for (std::uint32_t i = 0; i < (step.count == 0 ? 1 : step.count); ++i) {
+                if (frames_ >= kMaxFramesPerScript) {
+                    return false;
+                }
+                ++frames_;
+                ++totals_.frames;
+                simdi::SetFrame(frames_);
+                Timed("DLLIdle", [&] { session_.Idle(step.frameTime); });
+            }
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    standin::StandInHost host_;
+    standin::PluginSession session_;
+    RunTotals& totals_;
+    bool initialised_ = false;
+    std::size_t frames_ = 0;
+    std::vector<HostObjectRecord*> objects_;
+};
+
+} // namespace
+
+SessionRunner::SessionRunner() = default;
+
+void SessionRunner::Run(const Script& script) {
+    const Setup& setup = script.setup;
+    plugin_.RestoreLoadState();
+    simdi::Reset();
+    simalloc::StopFailingAllocations();
+    folder_.Enter(setup.directoryLength, setup.modulesFolder);
+    if (setup.ini.present && setup.modulesFolder) {
+        WriteFile(folder_.iniPath(), RenderIni(setup.ini));
+    }
+    for (const simdi::Joystick& joystick : setup.joysticks) {
+        simdi::AddJoystick(joystick);
+    }
+    for (const StickFailure& failure : setup.failures) {
+        ApplyFailure(failure);
+    }
+    {
+        Load load(plugin_.exports(), setup, totals_);
+        if (setup.failingAllocation >= 0) {
+            simalloc::FailNthNothrowAllocation(static_cast<std::size_t>(setup.failingAllocation));
+        }
+        // A host starts every load with DLLInitPrivate and DLLInit.
+        load.Init();
+        for (const Step& step : script.steps) {
+            if (!load.Do(step)) {
+                break;
+            }
+        }
+        load.Kill();
+        simalloc::StopFailingAllocations();
+        CheckSessionEnd(load.host(), folder_);
+    }
+    ++totals_.sessions;
+    // Nothing of the session stays: what the plug-in still points to after
+    // DLLKill is a leak, and LeakSanitizer sees it as one once forgotten.
+    simdi::Reset();
+    plugin_.RestoreLoadState();
+    folder_.Leave();
+}
+
+} // namespace fuzzing

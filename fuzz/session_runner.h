@@ -1,0 +1,34 @@
+// Runs a script as one load of the plug-in: the stand-in host, the simulated
+// DirectInput and the working folder set up as the script says, the host's
+// calls made in its order, each call timed, then DLLKill and the invariants.
+#pragma once
+
+#include "resident_plugin.h"
+#include "script.h"
+#include "work_folder.h"
+
+#include <cstdint>
+
+namespace fuzzing {
+
+struct RunTotals {
+    std::uint64_t sessions = 0;
+    std::uint64_t frames = 0;
+};
+
+class SessionRunner {
+public:
+    SessionRunner();
+
+    // Aborts on any violation; afterwards the plug-in's globals are as at
+    // load and nothing of the session is left but what leaked.
+    void Run(const Script& script);
+    const RunTotals& totals() const { return totals_; }
+
+private:
+    ResidentPlugin plugin_;
+    WorkFolder folder_;
+    RunTotals totals_;
+};
+
+} // namespace fuzzing

@@ -1,0 +1,39 @@
+// The folders a session runs in: a root of its own under the temporary
+// folder, and below it the host's working directory, made afresh for each
+// session with a chosen path length and with or without Modules/Pc.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace fuzzing {
+
+class WorkFolder {
+public:
+    WorkFolder();
+    ~WorkFolder();
+
+    WorkFolder(const WorkFolder&) = delete;
+    WorkFolder& operator=(const WorkFolder&) = delete;
+
+    // Makes the working directory (a path of about `length` characters;
+    // short for 0) and makes it current.
+    void Enter(std::size_t length, bool modulesFolder);
+    // Back to the directory current before; the working directory is
+    // removed. Between sessions the program's own relative paths (libFuzzer's
+    // corpus) mean what they meant at start.
+    void Leave();
+
+    std::string iniPath() const { return directory_ + "/Modules/Pc/Haptiwing.ini"; }
+    std::string logPath() const { return directory_ + "/Modules/Pc/Haptiwing.log"; }
+    // Every file below the root but the INI and the log.
+    std::vector<std::string> StrayFiles() const;
+
+private:
+    std::string previous_;
+    std::string root_;
+    std::string directory_;
+};
+
+} // namespace fuzzing
