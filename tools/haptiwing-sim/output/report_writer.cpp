@@ -205,8 +205,11 @@ int DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Labe
     std::vector<LabelSlot> slots;
     const double limit = layout.width - 2;
     for (const Label& label : labels) {
+        // Beside the spot it names: after it, or before it near the right edge.
         const double width = LabelWidth(label.text, layout.font);
-        slots.push_back({std::clamp(label.x, 0.0, std::max(0.0, limit - width)), width});
+        const double after = label.x + 2;
+        slots.push_back(
+            {after + width <= limit ? after : std::max(0.0, label.x - 2 - width), width});
     }
     const std::vector<int> rows = PlaceLabels(slots, layout.labelRows, limit, layout.font * 0.6);
     int used = 0;
@@ -221,9 +224,8 @@ int DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Labe
                    Num(y - layout.font) + "\" x2=\"" + Num(labels[i].x) + "\" y2=\"" + Num(y + 2) +
                    "\"/>\n";
         }
-        const double x = slots[i].x + (slots[i].x == labels[i].x ? 2 : 0);
-        out += "<text class=\"" + std::string(cssClass) + "\" x=\"" + Num(x) + "\" y=\"" + Num(y) +
-               "\">" + Escape(labels[i].text) + "</text>\n";
+        out += "<text class=\"" + std::string(cssClass) + "\" x=\"" + Num(slots[i].x) + "\" y=\"" +
+               Num(y) + "\">" + Escape(labels[i].text) + "</text>\n";
     }
     return used;
 }
@@ -359,17 +361,23 @@ private:
         }
         out += "<text class=\"lane-name\" x=\"" + Num(layout_.left - 6) + "\" y=\"" +
                Num(top + layout_.laneUnit / 2 + 4) + "\">" + kEffectNames[e].column + "</text>\n";
-        out += ScaleText(top + layout_.font - 2, "100 %");
-        out += ScaleText(zero, "0");
+        // One scale for every lane: said on the first, and where a lane goes below 0.
+        if (e == 0 || signedLane) {
+            out += ScaleText(top + layout_.font - 2, "100 %");
+            out += ScaleText(zero + (signedLane ? layout_.font / 2 - 1 : 0), "0");
+        }
         if (signedLane) {
             out += ScaleText(bottom, "-100 %");
         }
 
-        const std::string held = StepPath(columns_, Right(), [&](std::size_t c, double& v) {
-            const ColumnGrid::Range r = columns_.At(ReportBuilder::kHeldSeries + e, c);
-            v = y(r.high);
-            return r.any;
-        });
+        // An effect the device has no object for holds nothing.
+        const bool holds = tally.createTried && tally.createResult >= 0;
+        const std::string held =
+            !holds ? std::string() : StepPath(columns_, Right(), [&](std::size_t c, double& v) {
+                const ColumnGrid::Range r = columns_.At(ReportBuilder::kHeldSeries + e, c);
+                v = y(r.high);
+                return r.any;
+            });
         if (!held.empty()) {
             out += "<path class=\"held\" stroke=\"" + std::string(colour) + "\" d=\"" + held +
                    "\"/>\n";
@@ -380,15 +388,28 @@ private:
             out += "<path class=\"felt\" fill=\"" + std::string(colour) + "\" stroke=\"" + colour +
                    "\" d=\"" + felt + "\"/>\n";
         }
-        std::string note = notFelt.empty() ? std::string() : "not felt: " + notFelt;
-        if (!tally.everPlayed) {
-            note = "never played: " + NeverPlayedReason(report_, e);
-        }
+        const std::string note = LaneNote(e);
         if (!note.empty()) {
             out += "<text class=\"lane-note\" x=\"" + Num(layout_.left + 6) + "\" y=\"" +
                    Num(top + layout_.laneUnit / 2 + 4) + "\">" + Escape(note) + "</text>\n";
         }
         out += "</g>\n";
+    }
+
+    // The few words a lane has room for; the table says it in full.
+    std::string LaneNote(int e) const {
+        const EffectTally& tally = report_.Effect(e);
+        if (tally.everPlayed) {
+            return NotFeltReason(report_, e).empty() ? std::string()
+                                                     : "not felt: one actuated axis";
+        }
+        if (!report_.JoystickFound()) {
+            return "never played: no joystick";
+        }
+        if (tally.createTried && tally.createResult < 0) {
+            return "refused by the device: " + ResultNameOrHex(tally.createResult);
+        }
+        return "never played";
     }
 
     void ValueLaneDraw(std::string& out, std::size_t v, double top) const {
