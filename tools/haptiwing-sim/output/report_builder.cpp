@@ -1,6 +1,7 @@
 #include "output/report_builder.h"
 
 #include "output/flight_summary.h"
+#include "output/report_sink.h"
 #include "output/report_writer.h"
 
 #include <algorithm>
@@ -201,28 +202,26 @@ std::string ReportBuilder::AircraftName() const {
 
 ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record) {
     ReportBuilder builder({record.flightName, record.aircraft, record.stick, record.iniName});
+    ReportSink sink(builder, flight);
     std::size_t call = 0;
     std::size_t message = 0;
-    std::size_t phase = 0;
-    const std::size_t frames = std::min(flight.frames.size(), record.frames.size());
+    // In the order a replay hands them on: a frame's calls and messages, then the frame.
     const auto feedUpTo = [&](std::size_t frame) {
         for (; call < record.calls.size() && record.calls[call].frame <= frame; ++call) {
-            builder.AddCall(record.calls[call]);
+            sink.OnCall(record.calls[call]);
         }
         for (; message < record.messages.size() && record.messages[message].frame <= frame;
              ++message) {
-            builder.AddMessage(record.messages[message]);
+            sink.OnMessage(record.messages[message]);
         }
     };
+    const std::size_t frames = std::min(flight.frames.size(), record.frames.size());
     for (std::size_t i = 0; i < frames; ++i) {
         feedUpTo(i + 1);
-        for (; phase < flight.phases.size() && flight.phases[phase].firstFrame <= i; ++phase) {
-            builder.AddPhase(flight.phases[phase].name);
-        }
-        builder.AddFrame(flight.frames[i], record.frames[i]);
+        sink.OnFrame(i, record.frames[i]);
     }
     feedUpTo(static_cast<std::size_t>(-1));
-    builder.AddLog(record.log);
+    sink.OnLog(record.log);
     return builder;
 }
 

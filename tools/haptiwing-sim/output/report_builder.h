@@ -3,7 +3,7 @@
 // lowest and highest value of each plotted series (ColumnGrid), each effect's
 // tally, and the lists of phases, events and messages.
 //
-// Fed in flight order:
+// Fed in flight order (ReportSink does it from a replay as it goes):
 //   AddPhase(name)          a phase begins with the next frame;
 //   AddCall(call)           each device call as recorded, in order; the calls of
 //                           frame n (and its messages) come before AddFrame of
@@ -27,6 +27,7 @@
 #include <array>
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hsim {
@@ -72,7 +73,9 @@ public:
     static constexpr std::size_t kPausedSeries = kValueSeries + kFlightValues;
     static constexpr std::size_t kSeriesCount = kPausedSeries + 1;
 
-    explicit ReportBuilder(ReportHeading heading);
+    explicit ReportBuilder(ReportHeading heading = {});
+    // The heading may be set once the flight is over, from the runner's record.
+    void SetHeading(ReportHeading heading) { heading_ = std::move(heading); }
 
     void AddPhase(const std::string& name);
     void AddCall(const DeviceCallRecord& call);
