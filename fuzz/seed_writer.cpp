@@ -8,6 +8,7 @@
 #include "script_codec.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -119,6 +120,13 @@ void AddFlight(Script& script, const hsim::Flight& flight, std::size_t first, st
 
 void Write(const fs::path& folder, const std::string& name, const Script& script) {
     const std::string bytes = fuzzing::EncodeScript(script);
+    // The fuzzer must read back the script written, or the seed is another.
+    const Script decoded =
+        fuzzing::DecodeScript(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (fuzzing::EncodeScript(decoded) != bytes) {
+        std::fprintf(stderr, "fuzz_seed_writer: %s does not decode to itself\n", name.c_str());
+        std::exit(1);
+    }
     std::ofstream(folder / name, std::ios::binary) << bytes;
 }
 
