@@ -187,6 +187,10 @@ public:
         case Step::kAdvanceDeviceClock:
             simdi::AdvanceTime(step.word);
             break;
+        case Step::kQueryExports:
+            Timed("DLLGetSDKVersion", [&] { session_.exports().DLLGetSDKVersion(); });
+            Timed("DLLGetReferenceNumber", [&] { session_.exports().DLLGetReferenceNumber(); });
+            break;
         default:
             // The plug-in's callbacks exist only between DLLInit and DLLKill.
             return !initialised_ || Callback(step);
