@@ -3,6 +3,7 @@
 #include "engine/effect_set.h"
 #include "engine/flight_arithmetic.h"
 #include "engine/flight_records.h"
+#include "engine/flight_rules.h"
 #include "host/host_api.h"
 #include "support/config.h"
 #include "support/log_file.h"
@@ -15,18 +16,18 @@ unsigned char g_AircraftPosition[24];
 namespace {
 
 // Changes smaller than these never reach the device.
-constexpr std::int64_t kLevelThreshold = 100; // taxi rumble, dampers, springs
-constexpr std::int64_t kPushThreshold = 50;   // roll and pitch pushes
+constexpr std::uint32_t kLevelThreshold = 100; // taxi rumble, dampers, springs
+constexpr std::uint32_t kPushThreshold = 50;   // roll and pitch pushes
 
 constexpr float kTaxiMinimumSpeed = 4.0f;
-constexpr int kBuffetRange = 20;
-constexpr LONG kBuffetPeak = 5000;
+// The taxi rumble: a random part of up to this share of the airspeed, on top
+// of a base, the sum scaled into a magnitude.
+constexpr double kTaxiRandomShare = 0.625;
+constexpr std::int64_t kTaxiBase = 20;
+constexpr std::int64_t kTaxiLevelPerUnit = 20;
 
-// A 32-bit subtraction that wraps as the machine does instead of
-// overflowing into undefined behaviour.
-LONG WrappingSubtract(LONG a, LONG b) {
-    return static_cast<LONG>(static_cast<std::uint32_t>(a) - static_cast<std::uint32_t>(b));
-}
+// The touchdown jolt per unit of the last sink rate (which is negative).
+constexpr double kTouchdownPerSinkRate = -600.0;
 
 void TakeOffAndTouchdown() {
     if (g_CurFlags.bAirborne == 1 && g_PrevFlags.bAirborne == 0) {
@@ -35,8 +36,8 @@ void TakeOffAndTouchdown() {
         LogWrite("ApplyFlightChanges( ) ==> g_pTaxiEff->Stop( ), g_pBuffEff->Start(1)");
     } else if (g_CurFlags.bAirborne == 0 && g_PrevFlags.bAirborne != 0) {
         // The sink rate of the last frame in the air.
-        const LONG magnitude =
-            TruncateToLong(static_cast<double>(g_PrevSample.fVerticalSpeed) * -600.0);
+        const LONG magnitude = TruncateToLong(static_cast<double>(g_PrevSample.fVerticalSpeed) *
+                                              kTouchdownPerSinkRate);
         g_pTouchDownEff->ChangeMagnitude(magnitude);
         g_pTouchDownEff->Start(1, 0);
         g_pBuffEff->Stop();
@@ -46,19 +47,11 @@ void TakeOffAndTouchdown() {
     }
 }
 
-// The stall speed lies on the straight line from LowestSpeed (flaps 0) to
-// LowestFlapSpeed (all flaps). A count of 0 positions gives a quotient that is
-// not finite, which leaves the stall speed at LowestSpeed.
 void StallSpeedFromFlaps() {
     if (g_CurFlags.nFlapsPosition == g_PrevFlags.nFlapsPosition) {
         return;
     }
-    AircraftProfile& profile = g_AircraftProfile;
-    const LONG span = WrappingSubtract(profile.LowestSpeed, profile.LowestFlapSpeed);
-    const double reduction = static_cast<double>(g_CurFlags.nFlapsPosition) /
-                             static_cast<double>(profile.FlapsPositionNbr) *
-                             static_cast<double>(span);
-    profile.StallSpeed = WrappingSubtract(profile.LowestSpeed, TruncateToLong(reduction));
+    g_AircraftProfile.StallSpeed = StallSpeedForFlaps(g_AircraftProfile, g_CurFlags.nFlapsPosition);
 }
 
 void LandingGear() {
@@ -90,11 +83,12 @@ void TaxiRumble() {
 
     const float airSpeed = g_CurSample.fAirSpeed;
     if (airSpeed > kTaxiMinimumSpeed) {
-        // t lies between -0.625 x airspeed and 0.
+        // t lies between -kTaxiRandomShare x airspeed and 0.
         const LONG t =
-            TruncateToLong(static_cast<double>(airSpeed) * 0.625 * static_cast<double>(random) *
-                           static_cast<double>(kRandomScale));
-        const LONG magnitude = SaturateToLong((20 - static_cast<std::int64_t>(t) * factor) * 20);
+            TruncateToLong(static_cast<double>(airSpeed) * kTaxiRandomShare *
+                           static_cast<double>(random) * static_cast<double>(kRandomScale));
+        const LONG magnitude =
+            SaturateToLong((kTaxiBase - static_cast<std::int64_t>(t) * factor) * kTaxiLevelPerUnit);
         if (Distance(magnitude, g_pTaxiEff->GetMagnitude()) > kLevelThreshold) {
             g_pTaxiEff->ChangeMagnitude(magnitude);
         }
@@ -103,14 +97,17 @@ void TaxiRumble() {
     }
 }
 
-// The springs and dampers stiffen with airspeed; each pair is compared
-// against its X effect only.
-void AirspeedPair(CJoyEffect* x, CJoyEffect* y) {
+// The springs and dampers stiffen with airspeed, both pairs alike.
+LONG AirspeedStiffness() {
+    return TruncateToLong(static_cast<double>(g_AircraftProfile.SpringScale) *
+                          static_cast<double>(g_CurSample.fAirSpeed));
+}
+
+// Each pair is compared against its X effect only.
+void AirspeedPair(CJoyEffect* x, CJoyEffect* y, LONG magnitude) {
     if (!x->m_bPlaying || !y->m_bPlaying) {
         return;
     }
-    const LONG magnitude = TruncateToLong(static_cast<double>(g_AircraftProfile.SpringScale) *
-                                          static_cast<double>(g_CurSample.fAirSpeed));
     if (Distance(magnitude, x->GetMagnitude()) > kLevelThreshold) {
         x->ChangeMagnitude(magnitude);
         y->ChangeMagnitude(magnitude);
@@ -132,25 +129,36 @@ void StallBuffet() {
         !g_pBuffEff->m_bPlaying) {
         return;
     }
-    const LONG offset = TruncateToLong(static_cast<double>(g_CurSample.fAirSpeed) -
-                                       static_cast<double>(g_AircraftProfile.StallSpeed));
-    const std::int64_t distance = Distance(offset, 0);
-    if (distance < kBuffetRange) {
-        g_pBuffEff->ChangeMagnitude(kBuffetPeak / static_cast<LONG>(distance + 1));
+    const std::uint32_t distance =
+        StallDistance(g_CurSample.fAirSpeed, g_AircraftProfile.StallSpeed);
+    if (InBuffetBand(distance)) {
+        g_pBuffEff->ChangeMagnitude(BuffetMagnitude(distance));
     } else if (g_pBuffEff->GetMagnitude() != 0) {
         g_pBuffEff->ChangeMagnitude(0);
     }
 }
 
+// The take-off, touchdown, flaps and gear steps act only on a change of a
+// flag; most frames change none.
+bool FlagsChanged() {
+    return g_CurFlags.bAirborne != g_PrevFlags.bAirborne ||
+           g_CurFlags.bGearUp != g_PrevFlags.bGearUp ||
+           g_CurFlags.bGearDown != g_PrevFlags.bGearDown ||
+           g_CurFlags.nFlapsPosition != g_PrevFlags.nFlapsPosition;
+}
+
 } // namespace
 
 void ApplyFlightChanges() {
-    TakeOffAndTouchdown();
-    StallSpeedFromFlaps();
-    LandingGear();
+    if (FlagsChanged()) {
+        TakeOffAndTouchdown();
+        StallSpeedFromFlaps();
+        LandingGear();
+    }
     TaxiRumble();
-    AirspeedPair(g_pXDamperEff, g_pYDamperEff);
-    AirspeedPair(g_pXSpringEff, g_pYSpringEff);
+    const LONG stiffness = AirspeedStiffness();
+    AirspeedPair(g_pXDamperEff, g_pYDamperEff, stiffness);
+    AirspeedPair(g_pXSpringEff, g_pYSpringEff, stiffness);
     Push(g_pRollAccelEff,
          -(static_cast<double>(g_AircraftProfile.RollScale) * g_CurSample.dRollAccel));
     Push(g_pPitchAccelEff,

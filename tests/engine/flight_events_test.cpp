@@ -159,6 +159,20 @@ INSTANTIATE_TEST_SUITE_P(Flaps, StallSpeed,
                                            StallCase{"Full", 4, 179}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The count of flaps positions is read unsigned, like every value: a count
+// beyond the signed range moves the stall speed by almost nothing, not by a
+// negative share.
+TEST_F(Flight, AFlapsCountBeyondTheSignedRangeIsTakenUnsigned) {
+    host.state.airSpeed = 181.5f;
+    StartUp("[Haptiwing options]\r\n[Cessna 172]\r\nLowestSpeed=100\r\nLowestFlapSpeed=80\r\n"
+            "FlapsPositionNbr=4294967293\r\n");
+    host.state.onGround = 0;
+    host.state.flapsPosition = 1;
+    Frames(2);
+    // Stall speed 179, 2 units away.
+    EXPECT_EQ(MagnitudeSent(Effect::Buff), 1666);
+}
+
 struct BuffetCase {
     const char* name;
     float fromStall;

@@ -77,7 +77,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Without a flap speed (-1) the line runs to -1.
         StallCase{"NoFlapSpeed", 215, -1, 4, 0, 2, 107},
         // Absurd profiles wrap as 32-bit integers, without faults.
-        StallCase{"WrappingSpan", kMax, -1, 1, 0, 1, -1}),
+        StallCase{"WrappingSpan", kMax, -1, 1, 0, 1, -1},
+        // The count is the unsigned value read: 4294967293 positions, not -3.
+        StallCase{"CountBeyondTheSignedRange", 179, 143, -3, 0, 1, 179}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -76,10 +76,10 @@ TEST(CheckIniAsThePlugInReads, CrOnlyLineEnds) {
                                         "GlobalJoystickGain=4\r[Trainer]\rLowestSpeed=50\r"
                                         "LowestFlapSpeed=40\r");
     EXPECT_TRUE(report.hasOptionsSection);
-    EXPECT_EQ(report.options.useJoystickState, 1u);
-    EXPECT_EQ(report.options.joystickGain, 4000u);
+    EXPECT_EQ(report.options.UseJoystickState, 1);
+    EXPECT_EQ(report.options.JoystickGain, 4000u);
     ASSERT_EQ(report.aircraft.size(), 1u);
-    EXPECT_EQ(report.aircraft[0].settings.lowestSpeed, 89);
+    EXPECT_EQ(report.aircraft[0].profile.LowestSpeed, 89);
     EXPECT_TRUE(report.warnings.empty()) << ::testing::PrintToString(report.warnings.size());
 }
 
@@ -102,7 +102,7 @@ TEST(CheckIniAsThePlugInReads, Utf16FileIsReadAsItsText) {
     }
     const IniReport report = AnalyseIni(bytes);
     EXPECT_TRUE(report.hasOptionsSection);
-    EXPECT_EQ(report.options.joystickGain, 3000u);
+    EXPECT_EQ(report.options.JoystickGain, 3000u);
 }
 
 std::vector<std::string> WarningTexts(const IniReport& report) {
@@ -235,47 +235,46 @@ TEST(CheckIniValues, SpeedsScaleByTheSinglePrecisionFactor) {
                                            "HighestSpeed=250\nAccelerationRollFactor=4\n"
                                            "AccelerationPitchFactor=7\nFlapsPositionNbr=4\n");
     ASSERT_EQ(report.aircraft.size(), 1u);
-    const hsim::AircraftSettings& s = report.aircraft[0].settings;
-    EXPECT_EQ(s.lowestSpeed, 179);
-    EXPECT_EQ(s.lowestFlapSpeed, 143);
-    EXPECT_EQ(s.highestSpeed, 449);
-    EXPECT_EQ(s.springScale, static_cast<float>(8000.0 / 449));
-    EXPECT_EQ(s.rollScale, 3600.0f);
-    EXPECT_EQ(s.pitchScale, 7700.0f);
-    EXPECT_EQ(s.defaults, 0);
-    EXPECT_EQ(hsim::ScaleSpeed(500), 899);
-    EXPECT_EQ(hsim::ScaleSpeed(50), 89);
+    const AircraftProfile& s = report.aircraft[0].profile;
+    EXPECT_EQ(s.LowestSpeed, 179);
+    EXPECT_EQ(s.LowestFlapSpeed, 143);
+    EXPECT_EQ(s.HighestSpeed, 449);
+    EXPECT_EQ(s.SpringScale, static_cast<float>(8000.0 / 449));
+    EXPECT_EQ(s.RollScale, 3600.0f);
+    EXPECT_EQ(s.PitchScale, 7700.0f);
+    EXPECT_EQ(report.aircraft[0].defaults, 0);
+    EXPECT_EQ(ScaleSpeed(500), 899);
+    EXPECT_EQ(ScaleSpeed(50), 89);
 }
 
-TEST(CheckIniValues, StallSpeedFollowsTheFlapsAsTheMappingMovesIt) {
-    hsim::AircraftSettings s;
-    s.lowestSpeed = 216;
-    s.lowestFlapSpeed = 180;
-    s.flapsPositionNbr = 4;
-    EXPECT_EQ(hsim::StallSpeedFor(s, 0), 216);
-    EXPECT_EQ(hsim::StallSpeedFor(s, 1), 207);
-    EXPECT_EQ(hsim::StallSpeedFor(s, 2), 198);
-    EXPECT_EQ(hsim::StallSpeedFor(s, 4), 180);
-    s.flapsPositionNbr = 0;
-    EXPECT_EQ(hsim::StallSpeedFor(s, 2), 216);
+TEST(CheckIniValues, StallSpeedsAndTheBuffetAreShownByTheMappingsRules) {
+    const std::string text = hsim::FormatIniReport(
+        AnalyseIni(std::string(kOptions) + "[A]\nLowestSpeed=120\nLowestFlapSpeed=100\n"
+                                           "FlapsPositionNbr=4\n"),
+        "f.ini");
+    EXPECT_THAT(text, ::testing::HasSubstr(
+                          "stall speed by flaps      0: 215, 1: 206, 2: 197, 3: 188, 4: 179\n"));
+    EXPECT_THAT(text, ::testing::HasSubstr(
+                          "stall buffet              within 19 of the stall speed, 5000 at it "
+                          "down to 250\n"));
 }
 
 TEST(CheckIniValues, AllDefaultsGiveTheDefaultProfileAndCountAsMissing) {
     const IniReport report = AnalyseIni(std::string(kOptions) + "[Empty]\n");
-    const hsim::AircraftSettings& s = report.aircraft.at(0).settings;
-    EXPECT_EQ(s.lowestSpeed, -1);
-    EXPECT_EQ(s.lowestFlapSpeed, -1);
-    EXPECT_EQ(s.highestSpeed, 899);
-    EXPECT_EQ(s.springScale, 8000.0f / 899);
-    EXPECT_EQ(s.defaults, 6);
-    EXPECT_FALSE(s.found());
+    const AircraftProfile& s = report.aircraft.at(0).profile;
+    EXPECT_EQ(s.LowestSpeed, -1);
+    EXPECT_EQ(s.LowestFlapSpeed, -1);
+    EXPECT_EQ(s.HighestSpeed, 899);
+    EXPECT_EQ(s.SpringScale, 8000.0f / 899);
+    EXPECT_EQ(report.aircraft.at(0).defaults, 6);
+    EXPECT_FALSE(report.aircraft.at(0).found());
 }
 
 TEST(CheckIniValues, FourDefaultsStillCountAsFound) {
     const IniReport report =
         AnalyseIni(std::string(kOptions) + "[Two]\nLowestSpeed=60\nLowestFlapSpeed=50\n");
-    EXPECT_EQ(report.aircraft.at(0).settings.defaults, 4);
-    EXPECT_TRUE(report.aircraft.at(0).settings.found());
+    EXPECT_EQ(report.aircraft.at(0).defaults, 4);
+    EXPECT_TRUE(report.aircraft.at(0).found());
 }
 
 TEST(CheckIniFormat, PrintsEveryValueAndEachWarningWithFileAndLine) {

@@ -1,5 +1,6 @@
 #include "check-ini/check_ini.h"
 
+#include "engine/flight_rules.h"
 #include "output/number_format.h"
 
 #include <algorithm>
@@ -8,19 +9,12 @@
 
 namespace hsim {
 
-const char kOptionsSectionName[] = "Haptiwing options";
-
 namespace {
 
-const char* const kOptionKeys[] = {"UseJoystickState", "UseBuffetingEffect", "GlobalJoystickGain"};
-const char* const kAircraftKeys[] = {"LowestSpeed",
-                                     "LowestFlapSpeed",
-                                     "HighestSpeed",
-                                     "AccelerationRollFactor",
-                                     "AccelerationPitchFactor",
-                                     "FlapsPositionNbr"};
 // The host gives at most 63 characters of an aircraft's name.
-constexpr std::size_t kLongestAircraftName = 63;
+constexpr std::size_t kLongestAircraftName = kAircraftNameSize - 1;
+// More flaps positions than this get no list of stall speeds.
+constexpr UINT kLongestStallList = 10;
 
 std::string Lower(const std::string& text) {
     std::string lower = text;
@@ -52,17 +46,19 @@ using profile::FindProfileSection;
 using profile::ProfileKey;
 using profile::ProfileSection;
 
-template <std::size_t N>
-bool IsKnown(const std::string& name, const char* const (&known)[N]) {
-    return std::any_of(std::begin(known), std::end(known),
-                       [&](const char* key) { return profile::SameProfileName(name, key); });
+template <typename Values, std::size_t N>
+bool IsKnown(const std::string& name, const IniKey<Values> (&known)[N]) {
+    return std::any_of(std::begin(known), std::end(known), [&](const IniKey<Values>& key) {
+        return profile::SameProfileName(name, key.name);
+    });
 }
 
-template <std::size_t N>
-std::string Suggestion(const std::string& name, const char* const (&known)[N]) {
+template <typename Values, std::size_t N>
+std::string Suggestion(const std::string& name, const IniKey<Values> (&known)[N]) {
     std::string best;
     std::size_t bestDistance = 4;
-    for (const char* key : known) {
+    for (const IniKey<Values>& entry : known) {
+        const char* const key = entry.name;
         const std::string lowerName = Lower(name);
         const std::string lowerKey = Lower(key);
         // A key cut short or run on counts as close.
@@ -134,16 +130,16 @@ public:
             }
             CheckKeyLines(section);
             CheckBracketInName(section);
-            if (profile::SameProfileName(section.name, kOptionsSectionName)) {
+            if (profile::SameProfileName(section.name, kOptionsSection)) {
                 report_.hasOptionsSection = true;
                 CheckUnknownKeys(section, kOptionKeys);
             } else {
                 Aircraft(section);
             }
         }
-        Options(FindProfileSection(text, kOptionsSectionName));
+        Options(FindProfileSection(text, kOptionsSection));
         if (!report_.hasOptionsSection) {
-            Warn(0, std::string("no [") + kOptionsSectionName +
+            Warn(0, std::string("no [") + kOptionsSection +
                         "] section; the options take their defaults");
         }
         std::stable_sort(report_.warnings.begin(), report_.warnings.end(),
@@ -197,8 +193,8 @@ private:
                  Quoted(section.name.substr(0, bracket)) + " will not match it");
     }
 
-    template <std::size_t N>
-    void CheckUnknownKeys(const ProfileSection& section, const char* const (&known)[N]) {
+    template <typename Values, std::size_t N>
+    void CheckUnknownKeys(const ProfileSection& section, const IniKey<Values> (&known)[N]) {
         for (const ProfileKey& key : section.keys) {
             if (IsComment(key) || !key.hasValue || IsKnown(key.name, known)) {
                 continue;
@@ -245,26 +241,27 @@ private:
     }
 
     void Options(const ProfileSection* section) {
-        const std::uint32_t state = Read(kOptionsSectionName, section, "UseJoystickState", 0);
-        const std::uint32_t buffet = Read(kOptionsSectionName, section, "UseBuffetingEffect", 1);
-        const std::uint32_t gain =
-            Read(kOptionsSectionName, section, "GlobalJoystickGain", kDefaultGain);
-        report_.options = MakeOptionSettings(state, buffet, gain);
-        if (state > 1) {
+        const OptionValues read = ReadIniKeys(kOptionKeys, [&](const char* key, UINT fallback) {
+            return Read(kOptionsSection, section, key, fallback);
+        });
+        report_.optionsRead = read;
+        report_.options = OptionsFrom(read);
+        if (read.UseJoystickState > 1) {
             Warn(LineOf(section, "UseJoystickState"),
-                 "\"UseJoystickState\" " + std::to_string(state) +
+                 "\"UseJoystickState\" " + std::to_string(read.UseJoystickState) +
                      " is outside 0..1; the plug-in treats it as 1");
         }
-        if (buffet > 1) {
+        if (read.UseBuffetingEffect > 1) {
             Warn(LineOf(section, "UseBuffetingEffect"),
-                 "\"UseBuffetingEffect\" " + std::to_string(buffet) +
+                 "\"UseBuffetingEffect\" " + std::to_string(read.UseBuffetingEffect) +
                      " is outside 0..1; only 1 turns the buffet on, so there will be none");
         }
-        if (gain == 0 || gain > 10) {
+        const UINT gain = read.GlobalJoystickGain;
+        if (gain < kLowestGain || gain > kHighestGain) {
             Warn(LineOf(section, "GlobalJoystickGain"),
                  "\"GlobalJoystickGain\" " + std::to_string(gain) +
                      " is outside 1..10; the plug-in uses " +
-                     std::to_string(report_.options.joystickGain / 1000));
+                     std::to_string(report_.options.JoystickGain / kGainUnit));
         }
     }
 
@@ -275,37 +272,32 @@ private:
                  "section name is longer than the 63 characters of an aircraft's "
                  "name; no aircraft will ever match it");
         }
-        AircraftReport aircraft{section.name, section.position.line, {}};
-        AircraftSettings& s = aircraft.settings;
-        const auto read = [&](const char* name, std::uint32_t defaultValue) {
-            return Read(section.name, &section, name, defaultValue);
-        };
-        s.lowestSpeedRead = read("LowestSpeed", 0);
-        s.lowestFlapSpeedRead = read("LowestFlapSpeed", 0);
-        s.highestSpeedRead = read("HighestSpeed", kDefaultHighestSpeed);
-        s.rollFactorRead = read("AccelerationRollFactor", kDefaultFactor);
-        s.pitchFactorRead = read("AccelerationPitchFactor", kDefaultFactor);
-        s.flapsRead = read("FlapsPositionNbr", kDefaultFlaps);
-        CompleteAircraftSettings(s);
+        AircraftReport aircraft{section.name, section.position.line, {}, {}, 0};
+        aircraft.read = ReadIniKeys(kAircraftKeys, [&](const char* key, UINT fallback) {
+            return Read(section.name, &section, key, fallback);
+        });
+        ApplyAircraftValues(aircraft.read, aircraft.profile);
+        aircraft.defaults = CountDefaults(aircraft.read);
+        const AircraftProfile& s = aircraft.profile;
 
-        if (!s.found()) {
+        if (!aircraft.found()) {
             Warn(section.position.line,
-                 "[" + section.name + "] has " + std::to_string(s.defaults) +
+                 "[" + section.name + "] has " + std::to_string(aircraft.defaults) +
                      " of its 6 keys missing or at their defaults; the plug-in "
                      "will say the aircraft is not in the file");
         }
-        if (s.highestSpeed == 0) {
+        if (s.HighestSpeed == 0) {
             Warn(LineOf(&section, "HighestSpeed"),
                  "\"HighestSpeed\" reads as 0: the springs and dampers "
                  "will never stiffen (no centring force)");
         }
-        if (s.flapsPositionNbr == 0) {
+        if (s.FlapsPositionNbr == 0) {
             Warn(LineOf(&section, "FlapsPositionNbr"),
                  "\"FlapsPositionNbr\" reads as 0: the flaps will not move the stall speed");
         }
-        if (s.lowestFlapSpeed != -1 && !(s.lowestFlapSpeed < s.lowestSpeed)) {
+        if (s.LowestFlapSpeed != kSpeedNotSet && !(s.LowestFlapSpeed < s.LowestSpeed)) {
             Warn(LineOf(&section, "LowestFlapSpeed"),
-                 s.lowestSpeed == -1
+                 s.LowestSpeed == kSpeedNotSet
                      ? std::string("\"LowestFlapSpeed\" is set but \"LowestSpeed\" is not: the "
                                    "stall speed with flaps up is taken as -1")
                      : std::string("\"LowestFlapSpeed\" is not below \"LowestSpeed\": the flaps "
@@ -331,7 +323,8 @@ std::string ReadAs(std::uint32_t read, const std::string& becomes) {
 }
 
 std::string Speed(std::uint32_t read, std::int32_t scaled) {
-    return scaled == -1 && read == 0 ? "0 -> not set (-1)" : ReadAs(read, std::to_string(scaled));
+    return scaled == kSpeedNotSet && read == 0 ? "0 -> not set (-1)"
+                                               : ReadAs(read, std::to_string(scaled));
 }
 
 std::string Float(float value) {
@@ -350,42 +343,53 @@ IniReport AnalyseIni(const IniFile& file) {
 
 std::string FormatIniReport(const IniReport& report, const std::string& fileName) {
     std::string out;
-    const OptionSettings& o = report.options;
-    out += std::string("[") + kOptionsSectionName + "]" +
+    const GlobalOptions& o = report.options;
+    out += std::string("[") + kOptionsSection + "]" +
            (report.hasOptionsSection ? "" : " (missing: defaults)") + "\n";
     Row(out, "UseJoystickState",
-        std::to_string(o.useJoystickState) + (o.useJoystickState == 0
+        std::to_string(o.UseJoystickState) + (o.UseJoystickState == 0
                                                   ? " (forces always on, device state not polled)"
                                                   : " (actuator switch followed)"));
     Row(out, "UseBuffetingEffect",
-        std::to_string(o.useBuffetingEffect) +
-            (o.useBuffetingEffect == 1 ? " (stall buffet on)" : " (stall buffet off)"));
-    Row(out, "GlobalJoystickGain", ReadAs(o.gainRead, "gain " + std::to_string(o.joystickGain)));
+        std::to_string(o.UseBuffetingEffect) +
+            (o.UseBuffetingEffect == 1 ? " (stall buffet on)" : " (stall buffet off)"));
+    Row(out, "GlobalJoystickGain",
+        ReadAs(report.optionsRead.GlobalJoystickGain, "gain " + std::to_string(o.JoystickGain)));
 
     for (const AircraftReport& aircraft : report.aircraft) {
-        const AircraftSettings& s = aircraft.settings;
+        const AircraftValues& read = aircraft.read;
+        const AircraftProfile& p = aircraft.profile;
         out += "\n[" + aircraft.section + "] ";
-        out += s.found() ? "found" : "NOT FOUND";
-        out += " (" + std::to_string(s.defaults) + " of 6 keys at their defaults";
-        out += s.found() ? ")\n" : "; 5 or more count as missing)\n";
-        Row(out, "LowestSpeed", Speed(s.lowestSpeedRead, s.lowestSpeed));
-        Row(out, "LowestFlapSpeed", Speed(s.lowestFlapSpeedRead, s.lowestFlapSpeed));
-        Row(out, "HighestSpeed", ReadAs(s.highestSpeedRead, std::to_string(s.highestSpeed)));
-        Row(out, "SpringScale", Float(s.springScale) + " (8000 / HighestSpeed)");
+        out += aircraft.found() ? "found" : "NOT FOUND";
+        out += " (" + std::to_string(aircraft.defaults) + " of 6 keys at their defaults";
+        out += aircraft.found() ? ")\n" : "; 5 or more count as missing)\n";
+        Row(out, "LowestSpeed", Speed(read.LowestSpeed, p.LowestSpeed));
+        Row(out, "LowestFlapSpeed", Speed(read.LowestFlapSpeed, p.LowestFlapSpeed));
+        Row(out, "HighestSpeed", ReadAs(read.HighestSpeed, std::to_string(p.HighestSpeed)));
+        Row(out, "SpringScale", Float(p.SpringScale) + " (8000 / HighestSpeed)");
         Row(out, "AccelerationRollFactor",
-            ReadAs(s.rollFactorRead, "RollScale " + Float(s.rollScale)));
+            ReadAs(read.AccelerationRollFactor, "RollScale " + Float(p.RollScale)));
         Row(out, "AccelerationPitchFactor",
-            ReadAs(s.pitchFactorRead, "PitchScale " + Float(s.pitchScale)));
-        Row(out, "FlapsPositionNbr", std::to_string(s.flapsPositionNbr));
-        if (s.lowestFlapSpeed != -1 && s.flapsPositionNbr > 0 && s.flapsPositionNbr <= 10) {
+            ReadAs(read.AccelerationPitchFactor, "PitchScale " + Float(p.PitchScale)));
+        Row(out, "FlapsPositionNbr", std::to_string(read.FlapsPositionNbr));
+        if (p.LowestFlapSpeed != kSpeedNotSet && read.FlapsPositionNbr > 0 &&
+            read.FlapsPositionNbr <= kLongestStallList) {
             std::string stalls;
-            for (std::int32_t flaps = 0; flaps <= s.flapsPositionNbr; ++flaps) {
+            for (std::int32_t flaps = 0; flaps <= p.FlapsPositionNbr; ++flaps) {
                 stalls += (flaps == 0 ? "" : ", ") + std::to_string(flaps) + ": " +
-                          std::to_string(StallSpeedFor(s, flaps));
+                          std::to_string(StallSpeedForFlaps(p, flaps));
             }
             Row(out, "stall speed by flaps", stalls);
-        } else if (s.lowestFlapSpeed == -1) {
+        }
+        if (p.LowestFlapSpeed == kSpeedNotSet) {
             Row(out, "stall buffet", "none (needs \"LowestFlapSpeed\")");
+        } else if (o.UseBuffetingEffect != 1) {
+            Row(out, "stall buffet", "none (\"UseBuffetingEffect\" is not 1)");
+        } else {
+            Row(out, "stall buffet",
+                "within " + std::to_string(kBuffetBand - 1) + " of the stall speed, " +
+                    std::to_string(BuffetMagnitude(0)) + " at it down to " +
+                    std::to_string(BuffetMagnitude(kBuffetBand - 1)));
         }
     }
 

@@ -2,8 +2,8 @@
 // and warnings for what would surprise a pilot.
 #pragma once
 
-#include "check-ini/aircraft_settings.h"
 #include "check-ini/ini_file.h"
+#include "support/config_rules.h"
 
 #include <string>
 #include <vector>
@@ -15,20 +15,24 @@ struct IniWarning {
     std::string text;
 };
 
+// An aircraft section: the values read and the profile the plug-in makes of
+// them, by its own rules.
 struct AircraftReport {
     std::string section;
     std::size_t line;
-    AircraftSettings settings;
+    AircraftValues read;
+    AircraftProfile profile;
+    int defaults; // keys missing or at their default value
+    bool found() const { return !CountsAsMissing(defaults); }
 };
 
 struct IniReport {
-    OptionSettings options;
+    OptionValues optionsRead;
+    GlobalOptions options;
     bool hasOptionsSection = false;
     std::vector<AircraftReport> aircraft;
     std::vector<IniWarning> warnings; // in line order
 };
-
-extern const char kOptionsSectionName[];
 
 IniReport AnalyseIni(const IniFile& file);
 
