@@ -8,24 +8,6 @@
 
 namespace {
 
-enum class Family { kCondition, kConstantForce, kRamp, kPeriodic, kNone };
-
-Family FamilyOf(LONG kind) {
-    if (kind >= JOYEFF_SPRING && kind <= JOYEFF_FRICTION) {
-        return Family::kCondition;
-    }
-    if (kind == JOYEFF_CONSTANTFORCE) {
-        return Family::kConstantForce;
-    }
-    if (kind == JOYEFF_RAMPFORCE) {
-        return Family::kRamp;
-    }
-    if (kind >= JOYEFF_SINE && kind <= JOYEFF_SAWTOOTHDOWN) {
-        return Family::kPeriodic;
-    }
-    return Family::kNone;
-}
-
 // The effect type of a kind code; only called for codes 1 to 11.
 const GUID& EffectTypeOf(LONG kind) {
     switch (kind) {
@@ -163,25 +145,25 @@ HRESULT CJoyEffect::CreateEffect(DWORD gain) {
     m_diPeriodic.dwPhase = 0;
     m_diPeriodic.dwPeriod = kPeriodicFirstPeriod;
 
-    switch (FamilyOf(m_nKind)) {
-    case Family::kCondition:
+    switch (EffectFamilyOf(m_nKind)) {
+    case EffectFamily::kCondition:
         m_diEffect.lpvTypeSpecificParams = m_diCondition;
         m_diEffect.cbTypeSpecificParams = m_dwNumAxes * sizeof(DICONDITION);
         break;
-    case Family::kConstantForce:
+    case EffectFamily::kConstantForce:
         m_diEffect.lpvTypeSpecificParams = &m_diConstantForce;
         m_diEffect.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
         break;
-    case Family::kRamp:
+    case EffectFamily::kRamp:
         m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
         m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);
         m_diEffect.dwDuration = kRampDuration;
         break;
-    case Family::kPeriodic:
+    case EffectFamily::kPeriodic:
         m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
         m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
         break;
-    case Family::kNone:
+    case EffectFamily::kNone:
         LogWrite("***** CJoyEffect::CreateEffect(); FAILED");
         return E_FAIL;
     }
@@ -210,8 +192,8 @@ HRESULT CJoyEffect::ChangeMagnitude(LONG value) {
         return E_FAIL;
     }
     DWORD flags = 0;
-    switch (FamilyOf(m_nKind)) {
-    case Family::kCondition:
+    switch (EffectFamilyOf(m_nKind)) {
+    case EffectFamily::kCondition:
         for (DICONDITION& condition : m_diCondition) {
             condition.dwPositiveSaturation = static_cast<DWORD>(value);
             condition.dwNegativeSaturation = static_cast<DWORD>(value);
@@ -221,26 +203,26 @@ HRESULT CJoyEffect::ChangeMagnitude(LONG value) {
         m_diEffect.cbTypeSpecificParams = sizeof(DICONDITION);
         flags = kMagnitudeFlags;
         break;
-    case Family::kConstantForce:
+    case EffectFamily::kConstantForce:
         m_diConstantForce.lMagnitude = value;
         m_diEffect.lpvTypeSpecificParams = &m_diConstantForce;
         m_diEffect.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
         flags = kMagnitudeFlags;
         break;
-    case Family::kRamp:
+    case EffectFamily::kRamp:
         m_diRampForce.lStart = Negated(value);
         m_diRampForce.lEnd = value;
         m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
         m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);
         flags = kMagnitudeNoRestartFlags;
         break;
-    case Family::kPeriodic:
+    case EffectFamily::kPeriodic:
         m_diPeriodic.dwMagnitude = static_cast<DWORD>(value);
         m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
         m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
         flags = kMagnitudeNoRestartFlags;
         break;
-    case Family::kNone:
+    case EffectFamily::kNone:
         LogWrite("***** CJoyEffect::ChangeMagnitude(); FAILED");
         return E_FAIL;
     }
@@ -258,7 +240,7 @@ HRESULT CJoyEffect::ChangeDuration(float seconds) {
 }
 
 HRESULT CJoyEffect::ChangePeriod(float seconds) {
-    if (!m_bCreated || FamilyOf(m_nKind) != Family::kPeriodic) {
+    if (!m_bCreated || EffectFamilyOf(m_nKind) != EffectFamily::kPeriodic) {
         return E_FAIL;
     }
     m_diPeriodic.dwPeriod = Microseconds(seconds);
@@ -278,7 +260,7 @@ HRESULT CJoyEffect::ChangeStartDelay(float seconds) {
 }
 
 HRESULT CJoyEffect::ChangeDeadBand(LONG value) {
-    if (!m_bCreated || FamilyOf(m_nKind) != Family::kCondition) {
+    if (!m_bCreated || EffectFamilyOf(m_nKind) != EffectFamily::kCondition) {
         return E_FAIL;
     }
     for (DICONDITION& condition : m_diCondition) {
@@ -289,16 +271,16 @@ HRESULT CJoyEffect::ChangeDeadBand(LONG value) {
 }
 
 LONG CJoyEffect::GetMagnitude() const {
-    switch (FamilyOf(m_nKind)) {
-    case Family::kCondition:
+    switch (EffectFamilyOf(m_nKind)) {
+    case EffectFamily::kCondition:
         return static_cast<LONG>(m_diCondition[0].dwPositiveSaturation);
-    case Family::kConstantForce:
+    case EffectFamily::kConstantForce:
         return m_diConstantForce.lMagnitude;
-    case Family::kRamp:
+    case EffectFamily::kRamp:
         return m_diRampForce.lEnd;
-    case Family::kPeriodic:
+    case EffectFamily::kPeriodic:
         return static_cast<LONG>(m_diPeriodic.dwMagnitude);
-    case Family::kNone:
+    case EffectFamily::kNone:
         break;
     }
     return 0;

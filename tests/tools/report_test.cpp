@@ -23,7 +23,7 @@ hsim::FlightRecord MadeUpRecord(const hsim::Flight& flight) {
     record.iniName = "Haptiwing.ini";
     for (std::size_t f = 0; f < flight.frames.size(); ++f) {
         hsim::FrameRecord frame;
-        for (int e = 0; e < hsim::kEffectCount; ++e) {
+        for (int e = 0; e < kEffectCount; ++e) {
             frame.magnitude[e] = static_cast<std::int32_t>((f * (e + 1)) % 9000) - 1000 * (e % 3);
             if ((f / 600 + e) % 3 != 0) {
                 frame.playing = static_cast<std::uint16_t>(frame.playing | 1u << e);
@@ -80,8 +80,8 @@ TEST_F(Report, EffectPlotHasOneSeriesPerEffectWithAPath) {
         }
     }
     std::vector<std::string> expected;
-    for (const auto& effect : hsim::kEffectNames) {
-        expected.push_back(effect.column);
+    for (const auto& effect : kEffectRoster) {
+        expected.push_back(effect.name);
     }
     EXPECT_EQ(series, expected);
     EXPECT_EQ(paths, expected.size());

@@ -122,7 +122,7 @@ std::string SummaryText(const Flight& flight, const FlightRecord& record, const 
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectSummary s = SummariseEffect(record, e);
         out += "  ";
-        Pad(out, kEffectNames[e].column, 12);
+        Pad(out, kEffectRoster[e].name, 12);
         if (!s.everPlayed) {
             out += "never played\n";
             continue;

@@ -270,7 +270,7 @@ std::string ReportHtml(const Flight& flight, const FlightRecord& record) {
            "device; shaded while it plays. Phases are the bands, events the dashed lines.</p>\n";
     std::vector<Lane> effects;
     for (int e = 0; e < kEffectCount; ++e) {
-        effects.push_back({kEffectNames[e].column, kEffectNames[e].column, "", kEffectColours[e],
+        effects.push_back({kEffectRoster[e].name, kEffectRoster[e].name, "", kEffectColours[e],
                            [&record, e](std::size_t f) {
                                return static_cast<double>(record.frames[f].magnitude[e]);
                            },
@@ -318,8 +318,8 @@ std::string ReportHtml(const Flight& flight, const FlightRecord& record) {
            "<th>lowest</th><th>highest</th><th>playing</th><th>starts</th></tr>\n";
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectSummary s = SummariseEffect(record, e);
-        out += "<tr><td>" + std::string(kEffectNames[e].column) + "</td><td>" +
-               kEffectNames[e].global + "</td><td>" + Escape(kEffectNames[e].role) + "</td>";
+        out += "<tr><td>" + std::string(kEffectRoster[e].name) + "</td><td>" +
+               kEffectRoster[e].global + "</td><td>" + Escape(kEffectRoster[e].feel) + "</td>";
         if (s.everPlayed) {
             out += "<td class=\"n\">" + std::to_string(s.minimum) + "</td><td class=\"n\">" +
                    std::to_string(s.maximum) + "</td><td class=\"n\">" +

@@ -28,11 +28,11 @@ std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
     out.reserve(64 + record.frames.size() * 160);
     out += "frame,time,frame_time,air_speed,vertical_speed,pitch,heading,roll,on_ground,gear_up,"
            "gear_down,flaps,ground,event";
-    for (const EffectName& effect : kEffectNames) {
+    for (const EffectRosterEntry& effect : kEffectRoster) {
         out += ',';
-        out += effect.column;
+        out += effect.name;
         out += "_plays,";
-        out += effect.column;
+        out += effect.name;
         out += "_magnitude";
     }
     out += '\n';

@@ -17,10 +17,6 @@ namespace hsim {
 
 namespace {
 
-// The plug-in creates its effects on the device in this order (indices into
-// kEffectNames), which is how the tool knows which device effect is which.
-constexpr int kCreationOrder[kEffectCount] = {0, 3, 4, 5, 6, 7, 8, 2, 9, 1, 10, 11, 12};
-
 // Restores the current directory when the flight is over, however it ends.
 class CurrentDirectory {
 public:
@@ -55,7 +51,8 @@ public:
                     if (effectOf_.size() <= call.created) {
                         effectOf_.resize(call.created + 1, -1);
                     }
-                    effectOf_[call.created] = kCreationOrder[created_];
+                    // The roster's creation order tells which device effect is which.
+                    effectOf_[call.created] = kCreationOrder.effects[created_];
                 }
                 ++created_;
             }
