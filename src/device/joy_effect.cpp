@@ -69,13 +69,6 @@ bool IsPositive(float seconds) {
     return seconds > 0.0f;
 }
 
-HRESULT Checked(HRESULT result, const char* line) {
-    if (FAILED(result)) {
-        LogWrite(line);
-    }
-    return result;
-}
-
 } // namespace
 
 CJoyEffect::CJoyEffect(IDirectInputDevice8A* device, LONG kind, DWORD axis, LONG direction)
@@ -115,6 +108,30 @@ CJoyEffect::~CJoyEffect() {
     }
 }
 
+bool CJoyEffect::PointAtParameters(DWORD conditionRecords) {
+    switch (EffectFamilyOf(m_nKind)) {
+    case EffectFamily::kCondition:
+        m_diEffect.lpvTypeSpecificParams = m_diCondition;
+        m_diEffect.cbTypeSpecificParams = conditionRecords * sizeof(DICONDITION);
+        return true;
+    case EffectFamily::kConstantForce:
+        m_diEffect.lpvTypeSpecificParams = &m_diConstantForce;
+        m_diEffect.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
+        return true;
+    case EffectFamily::kRamp:
+        m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
+        m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);
+        return true;
+    case EffectFamily::kPeriodic:
+        m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
+        m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
+        return true;
+    case EffectFamily::kNone:
+        break;
+    }
+    return false;
+}
+
 HRESULT CJoyEffect::CreateEffect(DWORD gain) {
     // One device effect per object: a second creation is refused rather than
     // leaking the first.
@@ -145,27 +162,12 @@ HRESULT CJoyEffect::CreateEffect(DWORD gain) {
     m_diPeriodic.dwPhase = 0;
     m_diPeriodic.dwPeriod = kPeriodicFirstPeriod;
 
-    switch (EffectFamilyOf(m_nKind)) {
-    case EffectFamily::kCondition:
-        m_diEffect.lpvTypeSpecificParams = m_diCondition;
-        m_diEffect.cbTypeSpecificParams = m_dwNumAxes * sizeof(DICONDITION);
-        break;
-    case EffectFamily::kConstantForce:
-        m_diEffect.lpvTypeSpecificParams = &m_diConstantForce;
-        m_diEffect.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
-        break;
-    case EffectFamily::kRamp:
-        m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
-        m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);
-        m_diEffect.dwDuration = kRampDuration;
-        break;
-    case EffectFamily::kPeriodic:
-        m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
-        m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
-        break;
-    case EffectFamily::kNone:
+    if (!PointAtParameters(m_dwNumAxes)) {
         LogWrite("***** CJoyEffect::CreateEffect(); FAILED");
         return E_FAIL;
+    }
+    if (EffectFamilyOf(m_nKind) == EffectFamily::kRamp) {
+        m_diEffect.dwDuration = kRampDuration;
     }
 
     const HRESULT result =
@@ -198,36 +200,29 @@ HRESULT CJoyEffect::ChangeMagnitude(LONG value) {
             condition.dwPositiveSaturation = static_cast<DWORD>(value);
             condition.dwNegativeSaturation = static_cast<DWORD>(value);
         }
-        // The first record alone, whatever the number of axes.
-        m_diEffect.lpvTypeSpecificParams = m_diCondition;
-        m_diEffect.cbTypeSpecificParams = sizeof(DICONDITION);
         flags = kMagnitudeFlags;
         break;
     case EffectFamily::kConstantForce:
         m_diConstantForce.lMagnitude = value;
-        m_diEffect.lpvTypeSpecificParams = &m_diConstantForce;
-        m_diEffect.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
         flags = kMagnitudeFlags;
         break;
     case EffectFamily::kRamp:
         m_diRampForce.lStart = Negated(value);
         m_diRampForce.lEnd = value;
-        m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
-        m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);
         flags = kMagnitudeNoRestartFlags;
         break;
     case EffectFamily::kPeriodic:
         m_diPeriodic.dwMagnitude = static_cast<DWORD>(value);
-        m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
-        m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
         flags = kMagnitudeNoRestartFlags;
         break;
     case EffectFamily::kNone:
         LogWrite("***** CJoyEffect::ChangeMagnitude(); FAILED");
         return E_FAIL;
     }
-    return Checked(m_pEffect->SetParameters(&m_diEffect, flags),
-                   "***** CJoyEffect::ChangeMagnitude(); FAILED");
+    // A condition sends its first record alone, whatever the number of axes.
+    PointAtParameters(1);
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, flags),
+                       "***** CJoyEffect::ChangeMagnitude(); FAILED");
 }
 
 HRESULT CJoyEffect::ChangeDuration(float seconds) {
@@ -235,8 +230,8 @@ HRESULT CJoyEffect::ChangeDuration(float seconds) {
         return E_FAIL;
     }
     m_diEffect.dwDuration = IsPositive(seconds) ? Microseconds(seconds) : INFINITE;
-    return Checked(m_pEffect->SetParameters(&m_diEffect, DIEP_DURATION | DIEP_NORESTART),
-                   "***** CJoyEffect::ChangeDuration(); FAILED");
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, DIEP_DURATION | DIEP_NORESTART),
+                       "***** CJoyEffect::ChangeDuration(); FAILED");
 }
 
 HRESULT CJoyEffect::ChangePeriod(float seconds) {
@@ -244,10 +239,9 @@ HRESULT CJoyEffect::ChangePeriod(float seconds) {
         return E_FAIL;
     }
     m_diPeriodic.dwPeriod = Microseconds(seconds);
-    m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
-    m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
-    return Checked(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
-                   "***** CJoyEffect::ChangePeriod(); FAILED");
+    PointAtParameters(1);
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
+                       "***** CJoyEffect::ChangePeriod(); FAILED");
 }
 
 HRESULT CJoyEffect::ChangeStartDelay(float seconds) {
@@ -255,8 +249,8 @@ HRESULT CJoyEffect::ChangeStartDelay(float seconds) {
         return E_FAIL;
     }
     m_diEffect.dwStartDelay = Microseconds(seconds);
-    return Checked(m_pEffect->SetParameters(&m_diEffect, DIEP_STARTDELAY | DIEP_NORESTART),
-                   "***** CJoyEffect::ChangeStartDelay(); FAILED");
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, DIEP_STARTDELAY | DIEP_NORESTART),
+                       "***** CJoyEffect::ChangeStartDelay(); FAILED");
 }
 
 HRESULT CJoyEffect::ChangeDeadBand(LONG value) {
@@ -266,8 +260,8 @@ HRESULT CJoyEffect::ChangeDeadBand(LONG value) {
     for (DICONDITION& condition : m_diCondition) {
         condition.lDeadBand = value;
     }
-    return Checked(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
-                   "***** CJoyEffect::ChangeDeadBand(); FAILED");
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
+                       "***** CJoyEffect::ChangeDeadBand(); FAILED");
 }
 
 LONG CJoyEffect::GetMagnitude() const {
@@ -306,5 +300,5 @@ HRESULT CJoyEffect::Stop() {
     }
     const HRESULT result = m_pEffect->Stop();
     m_bPlaying = FALSE;
-    return Checked(result, "***** CJoyEffect::Stop(); FAILED");
+    return LogIfFailed(result, "***** CJoyEffect::Stop(); FAILED");
 }

@@ -70,6 +70,10 @@ public:
     HRESULT Stop();
 
 private:
+    // Points the description at the family's parameter record: the first
+    // `conditionRecords` records of a condition. False for an unknown kind.
+    bool PointAtParameters(DWORD conditionRecords);
+
     LONG m_nKind;
     IDirectInputDevice8A* m_pDevice;
     IDirectInputEffect* m_pEffect;

@@ -2,7 +2,7 @@
 
 #include "device/force_joy.h"
 #include "engine/effect_roster.h"
-#include "engine/flight_records.h"
+#include "host/flight_records.h"
 #include "host/host_api.h"
 #include "support/config.h"
 #include "support/log_file.h"

@@ -4,7 +4,7 @@
 // shows.
 #include "engine/effect_set.h"
 #include "engine/flight_mapping.h"
-#include "engine/flight_records.h"
+#include "host/flight_records.h"
 #include "support/config.h"
 
 #include <gtest/gtest.h>
