@@ -69,6 +69,9 @@ bool IsPositive(float seconds) {
     return seconds > 0.0f;
 }
 
+// What an effect of no known kind reports as its magnitude.
+constexpr DWORD kNoMagnitude = 0;
+
 } // namespace
 
 CJoyEffect::CJoyEffect(IDirectInputDevice8A* device, LONG kind, DWORD axis, LONG direction)
@@ -96,6 +99,26 @@ CJoyEffect::CJoyEffect(IDirectInputDevice8A* device, LONG kind, DWORD axis, LONG
     m_diEffect.cAxes = m_dwNumAxes;
     m_diEffect.rgdwAxes = m_dwAxes;
     m_diEffect.rglDirection = m_lDirection;
+
+    // The LONG fields are read through their unsigned counterpart, as the
+    // DWORD ones are read back as LONG.
+    switch (EffectFamilyOf(m_nKind)) {
+    case EffectFamily::kCondition:
+        m_pMagnitude = &m_diCondition[0].dwPositiveSaturation;
+        break;
+    case EffectFamily::kConstantForce:
+        m_pMagnitude = reinterpret_cast<const DWORD*>(&m_diConstantForce.lMagnitude);
+        break;
+    case EffectFamily::kRamp:
+        m_pMagnitude = reinterpret_cast<const DWORD*>(&m_diRampForce.lEnd);
+        break;
+    case EffectFamily::kPeriodic:
+        m_pMagnitude = &m_diPeriodic.dwMagnitude;
+        break;
+    case EffectFamily::kNone:
+        m_pMagnitude = &kNoMagnitude;
+        break;
+    }
 }
 
 CJoyEffect::~CJoyEffect() {
@@ -262,22 +285,6 @@ HRESULT CJoyEffect::ChangeDeadBand(LONG value) {
     }
     return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
                        "***** CJoyEffect::ChangeDeadBand(); FAILED");
-}
-
-LONG CJoyEffect::GetMagnitude() const {
-    switch (EffectFamilyOf(m_nKind)) {
-    case EffectFamily::kCondition:
-        return static_cast<LONG>(m_diCondition[0].dwPositiveSaturation);
-    case EffectFamily::kConstantForce:
-        return m_diConstantForce.lMagnitude;
-    case EffectFamily::kRamp:
-        return m_diRampForce.lEnd;
-    case EffectFamily::kPeriodic:
-        return static_cast<LONG>(m_diPeriodic.dwMagnitude);
-    case EffectFamily::kNone:
-        break;
-    }
-    return 0;
 }
 
 HRESULT CJoyEffect::Start(DWORD iterations, DWORD flags) {

@@ -24,6 +24,7 @@ CJoyEffect* g_pGearLockEff = nullptr;
 CJoyEffect* g_pRollAccelEff = nullptr;
 CJoyEffect* g_pPitchAccelEff = nullptr;
 CJoyEffect* g_pBuffEff = nullptr;
+bool g_bEffectSetComplete = false;
 
 namespace {
 
@@ -110,6 +111,15 @@ void AnnounceJoystick(const char* productName) {
     LogFormat("%.*s", kTextSize - 1, productName);
 }
 
+bool AllEffectsExist() {
+    for (CJoyEffect** const effect : kEffectObjects) {
+        if (*effect == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int FullInitJoystick() {
@@ -163,7 +173,8 @@ HRESULT InitialiseAllEffects(IDirectInputDevice8A* device) {
         EffectObject(e) =
             new (std::nothrow) CJoyEffect(device, entry.kind, entry.axes, entry.direction);
     }
-    if (!IsEffectSetComplete()) {
+    g_bEffectSetComplete = AllEffectsExist();
+    if (!g_bEffectSetComplete) {
         // Nothing was created on the device yet, so deleting the objects
         // built so far touches nothing there.
         ReleaseAllEffects();
@@ -203,6 +214,7 @@ void StopAllEffects() {
 }
 
 void ReleaseAllEffects() {
+    g_bEffectSetComplete = false;
     for (int i = 0; i < kReleaseOrder.count; ++i) {
         CJoyEffect*& effect = EffectObject(kReleaseOrder.effects[i]);
         delete effect;
@@ -216,13 +228,4 @@ CJoyEffect*& EffectObject(int rosterIndex) {
 
 CJoyEffect*& EffectObject(EffectId id) {
     return EffectObject(static_cast<int>(id));
-}
-
-bool IsEffectSetComplete() {
-    for (CJoyEffect** const effect : kEffectObjects) {
-        if (*effect == nullptr) {
-            return false;
-        }
-    }
-    return true;
 }

@@ -2,12 +2,14 @@
 // in-process in a fresh working directory.
 #include "cli.h"
 #include "plugin_library.h"
+#include "process_number.h"
 #include "sample_files.h"
 #include "work_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <sstream>
@@ -96,7 +98,35 @@ INSTANTIATE_TEST_SUITE_P(
                      {"fly", "--ini", "nowhere.ini"},
                      3,
                      "",
-                     "nowhere.ini: no such INI file"},
+                     "nowhere.ini: cannot read the INI file: no such file"},
+        ArgumentCase{"a folder as the INI for fly",
+                     {"fly", "--ini", "samples"},
+                     3,
+                     "",
+                     "samples: cannot read the INI file: it is a folder"},
+        ArgumentCase{"a folder as the INI for check-ini",
+                     {"check-ini", "samples"},
+                     3,
+                     "",
+                     "samples: cannot read the INI file: it is a folder"},
+        ArgumentCase{"a folder as the flight",
+                     {"fly", "samples"},
+                     3,
+                     "",
+                     "samples: cannot open the flight file: it is a folder"},
+        ArgumentCase{"empty INI name", {"fly", "--ini", ""}, 2, "", "--ini is empty: name"},
+        ArgumentCase{"empty aircraft name",
+                     {"fly", "--aircraft", ""},
+                     2,
+                     "",
+                     "--aircraft is empty: give the aircraft's name"},
+        ArgumentCase{"empty output folder", {"fly", "--out", ""}, 2, "", "--out is empty: name"},
+        ArgumentCase{"empty plug-in name", {"fly", "--plugin", ""}, 2, "", "--plugin is empty"},
+        ArgumentCase{"a file as the output folder",
+                     {"fly", "--out", "samples/Haptiwing.ini", "-q"},
+                     4,
+                     "",
+                     "cannot write into samples/Haptiwing.ini: it is a file, not a folder"},
         ArgumentCase{"missing flight file",
                      {"fly", "nowhere.csv"},
                      3,
@@ -106,7 +136,12 @@ INSTANTIATE_TEST_SUITE_P(
                      {"fly", "--plugin", "nowhere.dll", "-q"},
                      4,
                      "",
-                     "cannot load the plug-in"},
+                     "cannot load the plug-in nowhere.dll: no such file"},
+        ArgumentCase{"a folder as the plug-in",
+                     {"fly", "--plugin", "samples", "-q"},
+                     4,
+                     "",
+                     "cannot load the plug-in samples: it is a folder"},
         ArgumentCase{"the sample INI checks clean",
                      {"check-ini", "samples/Haptiwing.ini"},
                      0,
@@ -143,6 +178,66 @@ TEST_F(CommandLine, OutChoosesTheFolderAndQuietPrintsNothing) {
     EXPECT_EQ(run.out, "");
     EXPECT_TRUE(fs::is_regular_file("results/one/trace.csv"));
     EXPECT_FALSE(fs::exists("out"));
+}
+
+TEST_F(CommandLine, TheOutputFolderKeepsWhatTheToolDidNotWrite) {
+    fs::create_directories("out/flight-work");
+    testing_support::WriteFile("out/flight-work/notes.txt", "mine");
+    testing_support::WriteFile("out/notes.txt", "mine too");
+    const ToolRun run = RunTool({"fly", "--quiet"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    EXPECT_EQ(testing_support::ReadFile("out/flight-work/notes.txt"), "mine");
+    EXPECT_EQ(testing_support::ReadFile("out/notes.txt"), "mine too");
+    std::vector<std::string> names;
+    for (const fs::directory_entry& entry : fs::directory_iterator("out")) {
+        names.push_back(entry.path().filename().string());
+    }
+    EXPECT_THAT(names, ::testing::UnorderedElementsAre("flight-work", "notes.txt", "trace.csv",
+                                                       "events.csv", "Haptiwing.log",
+                                                       "messages.txt", "report.html"));
+    EXPECT_THAT(testing_support::ReadFile("out/Haptiwing.log"), HasSubstr("DLLKill"));
+}
+
+TEST_F(CommandLine, TheWorkingFolderOfThePluginIsGoneAfterTheFlight) {
+    const auto OursInTemp = [] {
+        const std::string prefix = "haptiwing-sim-" + hsim::ProcessNumber() + "-";
+        std::size_t count = 0;
+        for (const fs::directory_entry& entry : fs::directory_iterator(fs::temp_directory_path())) {
+            count += entry.path().filename().string().rfind(prefix, 0) == 0 ? 1 : 0;
+        }
+        return count;
+    };
+    const std::size_t before = OursInTemp();
+    ASSERT_EQ(RunTool({"fly", "--quiet"}).code, 0);
+    EXPECT_EQ(OursInTemp(), before);
+}
+
+TEST_F(CommandLine, ASecondFlightReplacesTheWholeSet) {
+    ASSERT_EQ(RunTool({"fly", "--quiet"}).code, 0);
+    testing_support::WriteFile("short.csv", "time,air_speed\n0.1,5\n0.2,6\n");
+    ASSERT_EQ(RunTool({"fly", "short.csv", "--quiet"}).code, 0);
+    const std::string trace = testing_support::ReadFile("out/trace.csv");
+    EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3) << "a header and two rows";
+    EXPECT_THAT(testing_support::ReadFile("out/report.html"), HasSubstr("short.csv"));
+}
+
+TEST_F(CommandLine, AFileThatCannotBeWrittenLeavesThePreviousSetWhole) {
+    ASSERT_EQ(RunTool({"fly", "--quiet"}).code, 0);
+    const std::string trace = testing_support::ReadFile("out/trace.csv");
+    const std::string report = testing_support::ReadFile("out/report.html");
+    fs::remove("out/messages.txt");
+    fs::create_directory("out/messages.txt");
+    testing_support::WriteFile("short.csv", "time,air_speed\n0.1,5\n0.2,6\n");
+
+    const ToolRun run = RunTool({"fly", "short.csv", "--quiet"});
+    EXPECT_EQ(run.code, 4);
+    EXPECT_THAT(run.err, HasSubstr("cannot write " + (fs::path("out") / "messages.txt").string() +
+                                   ": a folder has that name; out keeps what it held"));
+    EXPECT_EQ(testing_support::ReadFile("out/trace.csv"), trace);
+    EXPECT_EQ(testing_support::ReadFile("out/report.html"), report);
+    for (const fs::directory_entry& entry : fs::directory_iterator("out")) {
+        EXPECT_NE(entry.path().extension(), ".partial") << entry.path();
+    }
 }
 
 TEST_F(CommandLine, PluginNamedRelativeToTheCurrentDirectory) {

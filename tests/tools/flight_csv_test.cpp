@@ -59,6 +59,22 @@ TEST(FlightCsv, ColumnsLeftOutKeepTheirDefaultsAndEventsTheirRow) {
     EXPECT_EQ(result.flight.phases[0].name, "flight");
 }
 
+TEST(FlightCsv, AByteOrderMarkBeforeTheHeaderIsSkipped) {
+    const auto result = ParseFlightCsv("\xEF\xBB\xBFtime,air_speed\r\n0.1,5\r\n", "bom.csv");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.flight.frames[0].airSpeed, 5.0f);
+    // Only at the very start: elsewhere the bytes are text like any other.
+    EXPECT_EQ(ParseFlightCsv("time\n\xEF\xBB\xBF"
+                             "0.1\n",
+                             "bom.csv")
+                  .error.rfind("bom.csv:2:1:", 0),
+              0u);
+    // Columns are counted after it.
+    EXPECT_EQ(ParseFlightCsv("\xEF\xBB\xBFtime, airspeed\n0.1,2\n", "bom.csv")
+                  .error.rfind("bom.csv:1:7: unknown column \"airspeed\"", 0),
+              0u);
+}
+
 TEST(FlightCsv, DecimalsReadTheSameDoubleAsTheCompiler) {
     const auto result = ParseFlightCsv("time,pitch,roll\n0.1,0.3,-123.456789012345\n", "x.csv");
     ASSERT_TRUE(result.ok) << result.error;

@@ -17,14 +17,18 @@ fail() {
 }
 
 cd "$work"
-"$exe" fly --real-time --ini Haptiwing.ini --out out >stdout.txt 2>stderr.txt &
+# The plug-in runs in a private folder below the temporary one: here, ours.
+mkdir tmp
+TMPDIR="$work/tmp" "$exe" fly --real-time --ini Haptiwing.ini --out out >stdout.txt 2>stderr.txt &
 pid=$!
-log=out/flight-work/Modules/Pc/Haptiwing.log
+started() {
+    grep -qs "GetCurrentPlane( ) SUCCEEDED" tmp/haptiwing-sim-*/Modules/Pc/Haptiwing.log
+}
 for _ in $(seq 600); do
-    grep -qs "GetCurrentPlane( ) SUCCEEDED" "$log" && break
+    started && break
     sleep 0.1
 done
-grep -qs "GetCurrentPlane( ) SUCCEEDED" "$log" || fail "the plug-in did not start up"
+started || fail "the plug-in did not start up"
 kill -INT "$pid"
 wait "$pid"
 status=$?
@@ -39,6 +43,6 @@ tail -n1 out/events.csv | grep -q "^$frames,.*,kill,IDirectInput8A::Release,1,,0
     fail "events.csv does not end with DirectInput released: $(tail -n1 out/events.csv)"
 grep -q "DLLEndSituation" out/Haptiwing.log || fail "the situation was not ended"
 tail -n1 out/Haptiwing.log | grep -q "DLLKill( )" || fail "the plug-in was not unloaded last"
-[ ! -e out/flight-work ] || fail "the working folder is left behind"
+[ -z "$(ls -A tmp)" ] || fail "the working folder is left behind"
 grep -q "^Flew built-in circuit: $frames frames" stdout.txt || fail "the summary is not of the frames flown"
 echo "PASS"

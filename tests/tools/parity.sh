@@ -24,10 +24,11 @@ cp "$source_dir/samples/Haptiwing.ini" "$work/Haptiwing.ini"
 cp "$source_dir/samples/flights/touch-and-go.csv" "$work/touch-and-go.csv"
 
 # The log without the machine's traces: line 2 is "<computer name>, ", the
-# INI path names the working directory, the window handles are the system's.
+# INI path names the working directory (the tool's private folder below the
+# system's temporary one), the window handles are the system's.
 normalised_log() {
-    sed -e '2d' -e "s|$2|<work>|" \
-        -E -e 's/^(GetForegroundWindow|GetActiveWindow)\( \) : -?[0-9]+/\1( ) : <handle>/' "$1"
+    sed -e '2d' -E -e 's#[^ ]*haptiwing-sim-[0-9]+-[0-9]+#<work>#g' \
+        -e 's/^(GetForegroundWindow|GetActiveWindow)\( \) : -?[0-9]+/\1( ) : <handle>/' "$1"
 }
 
 status=0
@@ -56,9 +57,8 @@ for flight in circuit touch-and-go; do
             status=1
         fi
     done
-    windows_work="Z:$(printf '%s' "$windows_dir/out/flight-work" | tr / '\\')"
-    if diff <(normalised_log "$native_dir/out/Haptiwing.log" "$native_dir/out/flight-work") \
-            <(normalised_log "$windows_dir/out/Haptiwing.log" "${windows_work//\\/\\\\}"); then
+    if diff <(normalised_log "$native_dir/out/Haptiwing.log") \
+            <(normalised_log "$windows_dir/out/Haptiwing.log"); then
         echo "ok: $flight: Haptiwing.log equal but for the machine"
     else
         echo "FAIL: $flight: Haptiwing.log differs"

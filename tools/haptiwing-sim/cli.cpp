@@ -45,6 +45,21 @@ std::vector<std::string> StickNames() {
     return names;
 }
 
+// Options of fly whose value, given but empty, would silently mean the
+// default: what to give instead.
+struct NonEmptyOption {
+    const char* name;
+    const char* hint;
+};
+const NonEmptyOption kNonEmptyOptions[] = {
+    {"--ini", "name the INI file, or leave the option out for samples/Haptiwing.ini"},
+    {"--aircraft", "give the aircraft's name as the simulator shows it, or leave the option out "
+                   "for the circuit's aircraft"},
+    {"--plugin", "name the plug-in library, or leave the option out for the one built beside "
+                 "this program"},
+    {"--out", "name the folder for the results, or leave the option out for out"},
+};
+
 const char kExitCodes[] = "Exit status: 0 done, 1 check-ini found warnings, 2 wrong command "
                           "line, 3 unreadable or malformed flight or INI file, 4 the plug-in "
                           "could not be loaded, an output file not written or no joystick "
@@ -114,6 +129,13 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     }
 
     if (flyCommand->parsed()) {
+        for (const NonEmptyOption& option : kNonEmptyOptions) {
+            if (flyCommand->count(option.name) > 0 &&
+                flyCommand->get_option(option.name)->as<std::string>().empty()) {
+                err << "haptiwing-sim: " << option.name << " is empty: " << option.hint << "\n";
+                return kExitUsage;
+            }
+        }
         return RunFly(fly, out, err);
     }
     return RunCheckIni(iniFile, out, err);

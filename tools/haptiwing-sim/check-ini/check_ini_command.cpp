@@ -8,7 +8,8 @@ namespace hsim {
 int RunCheckIni(const std::string& file, std::ostream& out, std::ostream& err) {
     std::string text;
     if (!ReadFileBytes(file, text)) {
-        err << "haptiwing-sim: " << file << ": cannot read the INI file\n";
+        err << "haptiwing-sim: " << file << ": cannot read the INI file: " << UnreadableReason(file)
+            << "\n";
         return kExitBadInput;
     }
     const IniReport report = AnalyseIni(IniFile(file, text));

@@ -211,7 +211,9 @@ private:
     }
 
     void ParseLines(const std::string& text) {
-        std::size_t start = 0;
+        // Windows editors often save CSV files with a UTF-8 byte order mark.
+        static const std::string kUtf8Bom = "\xEF\xBB\xBF";
+        std::size_t start = text.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0 ? kUtf8Bom.size() : 0;
         while (start < text.size()) {
             std::size_t end = text.find('\n', start);
             if (end == std::string::npos) {
@@ -372,7 +374,7 @@ FlightParseResult LoadFlightCsv(const std::string& path) {
     std::string bytes;
     if (!ReadFileBytes(path, bytes)) {
         FlightParseResult result;
-        result.error = path + ": cannot open the flight file";
+        result.error = path + ": cannot open the flight file: " + UnreadableReason(path);
         return result;
     }
     return ParseFlightCsv(bytes, path);

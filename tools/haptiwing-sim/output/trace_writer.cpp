@@ -23,9 +23,7 @@ void AppendCsvField(std::string& out, const std::string& text) {
 
 } // namespace
 
-std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
-    std::string out;
-    out.reserve(64 + record.frames.size() * 160);
+void AppendTraceHeader(std::string& out) {
     out += "frame,time,frame_time,air_speed,vertical_speed,pitch,heading,roll,on_ground,gear_up,"
            "gear_down,flaps,ground,event";
     for (const EffectRosterEntry& effect : kEffectRoster) {
@@ -36,58 +34,88 @@ std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
         out += "_magnitude";
     }
     out += '\n';
+}
+
+void AppendTraceRow(std::string& out, const Flight& flight, std::size_t index,
+                    const FrameRecord& r) {
+    const FlightFrame& f = flight.frames[index];
+    AppendInt(out, static_cast<std::int64_t>(index + 1));
+    out += ',';
+    AppendFixed(out, f.time, 4);
+    out += ',';
+    AppendFixed(out, FrameTime(flight, index), 6);
+    out += ',';
+    AppendFixed(out, f.airSpeed, 3);
+    out += ',';
+    AppendFixed(out, f.verticalSpeed, 3);
+    out += ',';
+    AppendFixed(out, f.pitch, 5);
+    out += ',';
+    AppendFixed(out, f.heading, 5);
+    out += ',';
+    AppendFixed(out, f.roll, 5);
+    for (std::int32_t flag : {f.onGround, f.gearUp, f.gearDown, f.flaps, f.groundType}) {
+        out += ',';
+        AppendInt(out, flag);
+    }
+    out += ',';
+    out += EventNames(f.events);
+    for (int e = 0; e < kEffectCount; ++e) {
+        out += r.Plays(e) ? ",1," : ",0,";
+        AppendInt(out, r.magnitude[e]);
+    }
+    out += '\n';
+}
+
+const char kEventsHeader[] = "frame,time,stage,method,object,effect,result,details\n";
+
+void AppendEventsRow(std::string& out, const Flight& flight, const DeviceCallRecord& call) {
+    AppendInt(out, static_cast<std::int64_t>(call.frame));
+    out += ',';
+    AppendFixed(out, FrameEndTime(flight, call.frame), 4);
+    out += ',';
+    out += call.stage;
+    out += ',';
+    out += call.method;
+    out += ',';
+    AppendInt(out, call.object);
+    out += ',';
+    out += call.effect;
+    out += ',';
+    out += call.result;
+    out += ',';
+    AppendCsvField(out, call.details);
+    out += '\n';
+}
+
+void AppendMessageLine(std::string& out, const Flight& flight, const MessageRecord& message) {
+    out += "frame ";
+    AppendInt(out, static_cast<std::int64_t>(message.frame));
+    out += ", t = ";
+    AppendFixed(out, FrameEndTime(flight, message.frame), 3);
+    out += " s, for ";
+    AppendInt(out, message.seconds);
+    out += " s: ";
+    out += message.text;
+    out += '\n';
+}
+
+const char kNoMessagesLine[] = "(no messages)\n";
+
+std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
+    std::string out;
+    out.reserve(64 + record.frames.size() * 160);
+    AppendTraceHeader(out);
     for (std::size_t i = 0; i < record.frames.size() && i < flight.frames.size(); ++i) {
-        const FlightFrame& f = flight.frames[i];
-        AppendInt(out, static_cast<std::int64_t>(i + 1));
-        out += ',';
-        AppendFixed(out, f.time, 4);
-        out += ',';
-        AppendFixed(out, FrameTime(flight, i), 6);
-        out += ',';
-        AppendFixed(out, f.airSpeed, 3);
-        out += ',';
-        AppendFixed(out, f.verticalSpeed, 3);
-        out += ',';
-        AppendFixed(out, f.pitch, 5);
-        out += ',';
-        AppendFixed(out, f.heading, 5);
-        out += ',';
-        AppendFixed(out, f.roll, 5);
-        for (std::int32_t flag : {f.onGround, f.gearUp, f.gearDown, f.flaps, f.groundType}) {
-            out += ',';
-            AppendInt(out, flag);
-        }
-        out += ',';
-        out += EventNames(f.events);
-        const FrameRecord& r = record.frames[i];
-        for (int e = 0; e < kEffectCount; ++e) {
-            out += r.Plays(e) ? ",1," : ",0,";
-            AppendInt(out, r.magnitude[e]);
-        }
-        out += '\n';
+        AppendTraceRow(out, flight, i, record.frames[i]);
     }
     return out;
 }
 
 std::string EventsCsv(const Flight& flight, const FlightRecord& record) {
-    std::string out = "frame,time,stage,method,object,effect,result,details\n";
+    std::string out = kEventsHeader;
     for (const DeviceCallRecord& call : record.calls) {
-        AppendInt(out, static_cast<std::int64_t>(call.frame));
-        out += ',';
-        AppendFixed(out, FrameEndTime(flight, call.frame), 4);
-        out += ',';
-        out += call.stage;
-        out += ',';
-        out += call.method;
-        out += ',';
-        AppendInt(out, call.object);
-        out += ',';
-        out += call.effect;
-        out += ',';
-        out += call.result;
-        out += ',';
-        AppendCsvField(out, call.details);
-        out += '\n';
+        AppendEventsRow(out, flight, call);
     }
     return out;
 }
@@ -95,18 +123,10 @@ std::string EventsCsv(const Flight& flight, const FlightRecord& record) {
 std::string MessagesText(const Flight& flight, const FlightRecord& record) {
     std::string out;
     for (const MessageRecord& message : record.messages) {
-        out += "frame ";
-        AppendInt(out, static_cast<std::int64_t>(message.frame));
-        out += ", t = ";
-        AppendFixed(out, FrameEndTime(flight, message.frame), 3);
-        out += " s, for ";
-        AppendInt(out, message.seconds);
-        out += " s: ";
-        out += message.text;
-        out += '\n';
+        AppendMessageLine(out, flight, message);
     }
     if (record.messages.empty()) {
-        out += "(no messages)\n";
+        out += kNoMessagesLine;
     }
     return out;
 }

@@ -7,10 +7,23 @@
 #include "input/flight.h"
 #include "run/flight_record.h"
 
+#include <cstddef>
 #include <string>
 
 namespace hsim {
 
+// Row by row, for writing as the flight goes.
+void AppendTraceHeader(std::string& out);
+// `index`: the frame's place in the flight, from 0.
+void AppendTraceRow(std::string& out, const Flight& flight, std::size_t index,
+                    const FrameRecord& frame);
+extern const char kEventsHeader[];
+void AppendEventsRow(std::string& out, const Flight& flight, const DeviceCallRecord& call);
+void AppendMessageLine(std::string& out, const Flight& flight, const MessageRecord& message);
+// messages.txt when the plug-in showed nothing.
+extern const char kNoMessagesLine[];
+
+// Whole files from a record kept in memory.
 std::string TraceCsv(const Flight& flight, const FlightRecord& record);
 std::string EventsCsv(const Flight& flight, const FlightRecord& record);
 std::string MessagesText(const Flight& flight, const FlightRecord& record);

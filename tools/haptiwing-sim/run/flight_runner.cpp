@@ -34,15 +34,14 @@ private:
 
 class Recorder {
 public:
-    Recorder(FlightRecord& record, standin::StandInHost& host, bool recordCalls)
-        : record_(record), host_(host), recordCalls_(recordCalls) {}
+    Recorder(FlightSink& sink, standin::StandInHost& host, bool recordCalls)
+        : sink_(sink), host_(host), recordCalls_(recordCalls) {}
 
-    // Takes the device calls and messages since the last time, as made in
-    // `frame` during `stage`.
+    // Hands on the device calls and messages since the last time, as made in
+    // `frame` during `stage`, and forgets them, so that a long flight holds
+    // only one frame's worth.
     void Collect(std::size_t frame, const char* stage) {
-        const std::vector<simdi::Call>& calls = simdi::Calls();
-        for (; seenCalls_ < calls.size(); ++seenCalls_) {
-            const simdi::Call& call = calls[seenCalls_];
+        for (const simdi::Call& call : simdi::Calls()) {
             if (call.method == simdi::Method::CreateDevice && call.created != 0) {
                 deviceOpened_ = true;
             }
@@ -57,20 +56,19 @@ public:
                 ++created_;
             }
             if (recordCalls_) {
-                record_.calls.push_back(FormatDeviceCall(call, EffectOf(call), frame, stage));
+                sink_.OnCall(FormatDeviceCall(call, EffectOf(call), frame, stage));
             }
         }
+        simdi::ClearCalls();
         if (!recordCalls_ && created_ == kEffectCount) {
             // The effects are known; the rest of the record is not wanted.
             simdi::SetRecording(false);
-            simdi::ClearCalls();
-            seenCalls_ = 0;
             created_ = kEffectCount + 1;
         }
-        for (; seenMessages_ < host_.messages.size(); ++seenMessages_) {
-            const standin::ShownMessage& message = host_.messages[seenMessages_];
-            record_.messages.push_back({frame, message.text, message.seconds});
+        for (const standin::ShownMessage& message : host_.messages) {
+            sink_.OnMessage({frame, message.text, message.seconds});
         }
+        host_.messages.clear();
     }
 
     // Whether the plug-in has opened a joystick.
@@ -83,7 +81,7 @@ public:
         return id < effectOf_.size() ? effectOf_[id] : -1;
     }
 
-    void RecordLevels() {
+    void RecordLevels(std::size_t index) {
         simdi::ReadLevels(levels_);
         FrameRecord frame;
         for (const simdi::EffectLevel& level : levels_) {
@@ -95,15 +93,13 @@ public:
                 }
             }
         }
-        record_.frames.push_back(frame);
+        sink_.OnFrame(index, frame);
     }
 
 private:
-    FlightRecord& record_;
+    FlightSink& sink_;
     standin::StandInHost& host_;
     bool recordCalls_;
-    std::size_t seenCalls_ = 0;
-    std::size_t seenMessages_ = 0;
     int created_ = 0;
     bool deviceOpened_ = false;
     std::vector<int> effectOf_; // by device object id
@@ -127,12 +123,23 @@ void ApplyValues(const FlightFrame& frame, standin::FlightState& state) {
 
 FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
     FlyResult result;
+    result.record.frames.reserve(flight.frames.size());
+    RecordingSink sink(result.record, options.recordCalls);
+    FlyResult flown = FlyFlight(flight, options, sink);
+    flown.record.frames = std::move(result.record.frames);
+    flown.record.calls = std::move(result.record.calls);
+    flown.record.messages = std::move(result.record.messages);
+    flown.record.log = std::move(result.record.log);
+    return flown;
+}
+
+FlyResult FlyFlight(const Flight& flight, const FlyOptions& options, FlightSink& sink) {
+    FlyResult result;
     FlightRecord& record = result.record;
     record.flightName = flight.name;
     record.aircraft = options.aircraft;
     record.stick = options.stick;
     record.iniName = fs::path(options.iniPath).filename().string();
-    record.frames.reserve(flight.frames.size());
 
     std::error_code error;
     const fs::path modules = fs::path(options.workDir) / "Modules" / "Pc";
@@ -169,7 +176,7 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
             result.error = "cannot load the plug-in: " + plugin.error();
             return result;
         }
-        Recorder recorder(record, host, options.recordCalls);
+        Recorder recorder(sink, host, options.recordCalls);
 
         simdi::SetFrame(0);
         plugin.Start();
@@ -215,7 +222,7 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
                 plugin.Idle(frameTime);
                 simdi::AdvanceTime(static_cast<DWORD>(static_cast<double>(frameTime) * 1.0e6));
                 recorder.Collect(number, "frame");
-                recorder.RecordLevels();
+                recorder.RecordLevels(i);
                 flown = number;
                 if (options.stopWithoutJoystick && !recorder.DeviceOpened()) {
                     result.noJoystick = true;
@@ -238,7 +245,9 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
         return result;
     }
     if (options.recordCalls) {
-        ReadFileBytes(modules / "Haptiwing.log", record.log); // none written: an empty log
+        std::string log; // none written: an empty log
+        ReadFileBytes(modules / "Haptiwing.log", log);
+        sink.OnLog(log);
     }
     result.ok = true;
     return result;

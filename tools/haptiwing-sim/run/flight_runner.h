@@ -7,6 +7,7 @@
 
 #include "input/flight.h"
 #include "run/flight_record.h"
+#include "run/flight_sink.h"
 #include "run/frame_pacer.h"
 
 #include <cstddef>
@@ -20,7 +21,7 @@ struct FlyOptions {
     std::string aircraft;   // the name the host gives the user aircraft
     std::string stick;      // a stick preset
     std::string pluginPath; // empty: the plug-in built beside this program
-    std::string workDir;    // the host's current directory during the flight
+    std::string workDir;    // the host's current directory during the flight, which it fills
     // Off, only the effect levels are recorded (no device calls, no log).
     bool recordCalls = true;
     // Sets up the DirectInput the plug-in flies on, after simdi::Reset;
@@ -44,6 +45,11 @@ struct FlyResult {
     bool noJoystick = false; // ended after the start-up, see stopWithoutJoystick
 };
 
+// Sends what the flight does to `sink` as it goes; the result's record names
+// the flight, aircraft, stick and INI file and holds nothing else.
+FlyResult FlyFlight(const Flight& flight, const FlyOptions& options, FlightSink& sink);
+
+// The whole record in memory, for flights short enough to keep.
 FlyResult FlyFlight(const Flight& flight, const FlyOptions& options);
 
 } // namespace hsim

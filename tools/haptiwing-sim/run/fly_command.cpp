@@ -1,34 +1,26 @@
 #include "run/fly_command.h"
 
 #include "input/circuit.h"
+#include "input/file_bytes.h"
 #include "input/flight_csv.h"
 #include "output/flight_summary.h"
+#include "output/output_set.h"
+#include "output/replay_files.h"
 #include "output/report_writer.h"
-#include "output/trace_writer.h"
+#include "plugin_library.h"
 #include "run/flight_runner.h"
 #include "run/frame_pacer.h"
+#include "run/private_folder.h"
 #include "run/stop_request.h"
 #include "run/system_stick.h"
 
 #include <filesystem>
-#include <fstream>
 
 namespace fs = std::filesystem;
 
 namespace hsim {
 
 namespace {
-
-bool WriteFile(const fs::path& path, const std::string& bytes, std::ostream& err) {
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file << bytes;
-    file.close();
-    if (!file) {
-        err << "haptiwing-sim: cannot write " << path.string() << "\n";
-        return false;
-    }
-    return true;
-}
 
 // How long a real joystick may take to appear (Wine's input bus shows one a
 // moment after the program starts).
@@ -77,13 +69,21 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
                "--ini\n";
         return kExitBadInput;
     }
-    if (!fs::is_regular_file(options.iniPath)) {
-        err << "haptiwing-sim: " << options.iniPath << ": no such INI file\n";
+    std::string unused;
+    if (!ReadFileBytes(options.iniPath, unused)) {
+        err << "haptiwing-sim: " << options.iniPath
+            << ": cannot read the INI file: " << UnreadableReason(options.iniPath) << "\n";
         return kExitBadInput;
     }
     options.aircraft = arguments.aircraft.empty() ? kCircuitAircraft : arguments.aircraft;
     options.stick = arguments.stick;
-    options.pluginPath = arguments.pluginPath;
+    options.pluginPath =
+        arguments.pluginPath.empty() ? standin::PluginLibrary::DefaultPath() : arguments.pluginPath;
+    if (!fs::is_regular_file(options.pluginPath)) {
+        err << "haptiwing-sim: cannot load the plug-in " << options.pluginPath << ": "
+            << UnreadableReason(options.pluginPath) << "\n";
+        return kExitRunFailed;
+    }
 
     const bool systemStick = arguments.stick == kSystemStick;
     std::string unavailable;
@@ -119,54 +119,55 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
         };
     }
 
-    const fs::path outDir(arguments.outDir);
-    std::error_code error;
-    fs::create_directories(outDir, error);
-    if (error) {
-        err << "haptiwing-sim: cannot create " << outDir.string() << ": " << error.message()
-            << "\n";
+    OutputSet files(arguments.outDir);
+    if (!files.Prepare()) {
+        err << "haptiwing-sim: " << files.error() << "\n";
         return kExitRunFailed;
     }
-    // The plug-in runs in a directory of its own below the output, as in a
-    // simulator's folder: it reads Modules/Pc/Haptiwing.ini and writes its log
-    // beside it. The log is kept; the folder goes.
-    const fs::path workDir = fs::absolute(outDir / "flight-work");
-    options.workDir = workDir.string();
+    const PrivateFolder workDir;
+    if (workDir.path().empty()) {
+        err << "haptiwing-sim: no folder for the plug-in to run in: " << workDir.error() << "\n";
+        return kExitRunFailed;
+    }
+    options.workDir = workDir.path().string();
 
+    ReplayFiles written(files, flight);
+    FlightRecord kept; // what the report and the summary use
+    RecordingSink keeper(kept, false);
+    SinkFanOut sink({&written, &keeper});
     FlyResult result;
     {
         StopOnInterrupt stopOnCtrlC;
-        result = FlyFlight(flight, options);
+        result = FlyFlight(flight, options, sink);
     }
-    fs::remove_all(workDir, error);
     if (!result.ok) {
         err << "haptiwing-sim: " << result.error << "\n";
         return kExitRunFailed;
     }
     // What was not flown is not reported.
     flight.frames.resize(result.framesFlown);
-
-    const FlightRecord& record = result.record;
-    const std::vector<std::string> files = {"trace.csv", "events.csv", "Haptiwing.log",
-                                            "messages.txt", "report.html"};
-    const bool written = WriteFile(outDir / "trace.csv", TraceCsv(flight, record), err) &&
-                         WriteFile(outDir / "events.csv", EventsCsv(flight, record), err) &&
-                         WriteFile(outDir / "Haptiwing.log", record.log, err) &&
-                         WriteFile(outDir / "messages.txt", MessagesText(flight, record), err) &&
-                         WriteFile(outDir / "report.html", ReportHtml(flight, record), err);
-    if (!written) {
+    written.Finish();
+    kept.flightName = result.record.flightName;
+    kept.aircraft = result.record.aircraft;
+    kept.stick = result.record.stick;
+    kept.iniName = result.record.iniName;
+    files.Add("report.html").Append(ReportHtml(flight, kept));
+    if (!files.Commit()) {
+        err << "haptiwing-sim: " << files.error() << "; " << arguments.outDir
+            << " keeps what it held\n";
         return kExitRunFailed;
     }
+
     if (result.noJoystick) {
         err << "haptiwing-sim: the system's DirectInput has no force-feedback joystick for the "
                "plug-in (see "
-            << (outDir / "Haptiwing.log").string()
+            << (fs::path(arguments.outDir) / "Haptiwing.log").string()
             << "): plug one in, switch it on and fly again\n";
         return kExitRunFailed;
     }
     if (!arguments.quiet) {
-        out << SummaryText(flight, record, outDir.string(), files);
-        out << "Report: " << (outDir / "report.html").string() << "\n";
+        out << SummaryText(flight, kept, arguments.outDir, files.names());
+        out << "Report: " << (fs::path(arguments.outDir) / "report.html").string() << "\n";
     }
     if (result.stopped) {
         err << "haptiwing-sim: stopped after frame " << result.framesFlown

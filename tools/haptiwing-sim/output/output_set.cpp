@@ -1,0 +1,147 @@
+#include "output/output_set.h"
+
+#include "process_number.h"
+
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace hsim {
+
+namespace {
+
+// Bytes gathered before each write: few system calls, little memory.
+constexpr std::size_t kFlushSize = 1 << 18;
+
+std::FILE* OpenForWriting(const fs::path& path) {
+#ifdef _WIN32
+    return _wfopen(path.c_str(), L"wb");
+#else
+    return std::fopen(path.c_str(), "wb");
+#endif
+}
+
+} // namespace
+
+OutputFile::OutputFile(fs::path finalPath, fs::path partialPath)
+    : finalPath_(std::move(finalPath)), partialPath_(std::move(partialPath)) {
+    errno = 0;
+    file_ = OpenForWriting(partialPath_);
+    if (file_ == nullptr) {
+        Fail("cannot create", errno);
+    }
+    buffer_.reserve(kFlushSize + kFlushSize / 4);
+}
+
+OutputFile::~OutputFile() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+void OutputFile::Written() {
+    if (buffer_.size() >= kFlushSize) {
+        Flush();
+    }
+}
+
+void OutputFile::Flush() {
+    if (error_.empty() && !buffer_.empty()) {
+        errno = 0;
+        if (std::fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size()) {
+            Fail("cannot write", errno);
+        }
+    }
+    buffer_.clear();
+}
+
+bool OutputFile::Close() {
+    Flush();
+    if (file_ != nullptr) {
+        errno = 0;
+        const bool flushed = std::fflush(file_) == 0;
+        const int flushError = errno;
+        const bool closed = std::fclose(file_) == 0;
+        file_ = nullptr;
+        if (!flushed || !closed) {
+            Fail("cannot write", flushed ? errno : flushError);
+        }
+    }
+    return error_.empty();
+}
+
+void OutputFile::Fail(const char* what, int systemError) {
+    if (error_.empty()) {
+        error_ = std::string(what) + " " + finalPath_.string() + ": " +
+                 (systemError != 0 ? std::strerror(systemError) : "the system gave no reason");
+    }
+}
+
+OutputSet::OutputSet(fs::path folder) : folder_(std::move(folder)) {}
+
+OutputSet::~OutputSet() {
+    Discard();
+}
+
+bool OutputSet::Prepare() {
+    std::error_code error;
+    if (fs::exists(folder_, error) && !fs::is_directory(folder_, error)) {
+        error_ = "cannot write into " + folder_.string() + ": it is a file, not a folder";
+        return false;
+    }
+    fs::create_directories(folder_, error);
+    if (error) {
+        error_ = "cannot create the folder " + folder_.string() + ": " + error.message();
+        return false;
+    }
+    return true;
+}
+
+OutputFile& OutputSet::Add(const std::string& name) {
+    names_.push_back(name);
+    files_.push_back(std::make_unique<OutputFile>(
+        folder_ / name, folder_ / ("." + name + "." + ProcessNumber() + ".partial")));
+    return *files_.back();
+}
+
+bool OutputSet::Commit() {
+    for (const auto& file : files_) {
+        if (!file->Close() && error_.empty()) {
+            error_ = file->error();
+        }
+    }
+    // A folder in a file's place would fail its rename after others were
+    // done: look before renaming any.
+    std::error_code error;
+    for (const auto& file : files_) {
+        if (error_.empty() && fs::is_directory(file->finalPath(), error)) {
+            error_ = "cannot write " + file->finalPath().string() + ": a folder has that name";
+        }
+    }
+    if (!error_.empty()) {
+        Discard();
+        return false;
+    }
+    for (const auto& file : files_) {
+        fs::rename(file->partialPath(), file->finalPath(), error);
+        if (error && error_.empty()) {
+            error_ = "cannot rename " + file->partialPath().string() + " to " +
+                     file->finalPath().string() + ": " + error.message();
+        }
+    }
+    Discard();
+    return error_.empty();
+}
+
+void OutputSet::Discard() {
+    std::error_code ignored;
+    for (const auto& file : files_) {
+        file->Close();
+        fs::remove(file->partialPath(), ignored);
+    }
+    files_.clear();
+}
+
+} // namespace hsim

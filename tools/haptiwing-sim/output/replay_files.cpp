@@ -1,0 +1,40 @@
+#include "output/replay_files.h"
+
+#include "output/trace_writer.h"
+
+namespace hsim {
+
+ReplayFiles::ReplayFiles(OutputSet& set, const Flight& flight)
+    : flight_(flight), trace_(set.Add("trace.csv")), events_(set.Add("events.csv")),
+      log_(set.Add("Haptiwing.log")), messages_(set.Add("messages.txt")) {
+    AppendTraceHeader(trace_.buffer());
+    events_.Append(kEventsHeader);
+}
+
+void ReplayFiles::OnCall(const DeviceCallRecord& call) {
+    AppendEventsRow(events_.buffer(), flight_, call);
+    events_.Written();
+}
+
+void ReplayFiles::OnMessage(const MessageRecord& message) {
+    AppendMessageLine(messages_.buffer(), flight_, message);
+    messages_.Written();
+    anyMessage_ = true;
+}
+
+void ReplayFiles::OnFrame(std::size_t index, const FrameRecord& frame) {
+    AppendTraceRow(trace_.buffer(), flight_, index, frame);
+    trace_.Written();
+}
+
+void ReplayFiles::OnLog(const std::string& log) {
+    log_.Append(log);
+}
+
+void ReplayFiles::Finish() {
+    if (!anyMessage_) {
+        messages_.Append(kNoMessagesLine);
+    }
+}
+
+} // namespace hsim
