@@ -5,7 +5,7 @@
 #include "input/circuit.h"
 #include "input/flight_csv.h"
 #include "output/number_format.h"
-#include "output/report_writer.h"
+#include "output/report_builder.h"
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"
 
@@ -73,7 +73,7 @@ void BM_HourFlightEveryFile(benchmark::State& state) {
         }
         const std::string trace = hsim::TraceCsv(flight, result.record);
         const std::string events = hsim::EventsCsv(flight, result.record);
-        const std::string report = hsim::ReportHtml(flight, result.record);
+        const std::string report = hsim::BuildReport(flight, result.record).Html();
         Write(out / "trace.csv", trace);
         Write(out / "events.csv", events);
         Write(out / "Haptiwing.log", result.record.log);
@@ -117,7 +117,7 @@ void BM_HourFlightReport(benchmark::State& state) {
     const hsim::Flight& flight = HourFlight();
     const hsim::FlyResult result = hsim::FlyFlight(flight, Options(true));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(hsim::ReportHtml(flight, result.record));
+        benchmark::DoNotOptimize(hsim::BuildReport(flight, result.record).Html());
     }
     SetCounters(state, flight.frames.size());
 }

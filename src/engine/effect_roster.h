@@ -301,3 +301,10 @@ constexpr bool RosterIndexedById() {
     return true;
 }
 static_assert(RosterIndexedById(), "each entry stands at its id");
+
+// The stick axis an effect pushes along: 'X' or 'Y'.
+constexpr char StickAxisOf(const EffectRosterEntry& entry) {
+    const bool alongY =
+        entry.axes == DIJOFS_Y || (entry.axes == JOYEFF_AXES_XY && entry.direction == 90);
+    return alongY ? 'Y' : 'X';
+}

@@ -18,6 +18,17 @@ struct FrameRecord {
     bool Plays(int effect) const { return (playing >> effect & 1u) != 0; }
 };
 
+// The calls that change what an effect plays, told apart for the report.
+enum class CallKind : std::uint8_t {
+    Other,
+    CreateDevice,
+    CreateEffect,
+    SetParameters,
+    Start,
+    Stop,
+    Command, // SendForceFeedbackCommand
+};
+
 // Calls before the first frame (DLLInit) have frame 0; frame n is the n-th
 // DLLIdle (1-based, the n-th row of the trace).
 struct DeviceCallRecord {
@@ -26,8 +37,17 @@ struct DeviceCallRecord {
     std::string method;       // e.g. "IDirectInputEffect::SetParameters"
     std::uint32_t object = 0; // the simulator's number for the object called
     std::string effect;       // the effect's roster name, when the call concerns one
-    std::string result;       // the HRESULT (or reference count), in hex
+    std::string result;       // the HRESULT in hex and its name (AddRef, Release: the count)
     std::string details;      // what was asked: flags, parameters
+
+    // The same call in numbers, for the report.
+    CallKind kind = CallKind::Other;
+    int effectIndex = -1;       // into kEffectRoster, or -1
+    std::int32_t code = 0;      // the HRESULT
+    std::uint32_t flags = 0;    // SetParameters: the DIEP flags; CreateEffect: all of them
+    std::uint32_t value = 0;    // Start: the iterations; Command: the command
+    std::uint32_t duration = 0; // CreateEffect, SetParameters: as given (microseconds)
+    std::uint32_t startDelay = 0;
 };
 
 struct MessageRecord {
