@@ -133,6 +133,7 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
 
     ReplayFiles written(files, flight);
     FlightRecord kept; // what the report and the summary use
+    kept.frames.reserve(flight.frames.size());
     RecordingSink keeper(kept, false);
     SinkFanOut sink({&written, &keeper});
     FlyResult result;
@@ -167,7 +168,10 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     }
     if (!arguments.quiet) {
         out << SummaryText(flight, kept, arguments.outDir, files.names());
-        out << "Report: " << (fs::path(arguments.outDir) / "report.html").string() << "\n";
+        // In full, as the tool may run from anywhere.
+        out << "Report: "
+            << fs::absolute(fs::path(arguments.outDir) / "report.html").lexically_normal().string()
+            << "\n";
     }
     if (result.stopped) {
         err << "haptiwing-sim: stopped after frame " << result.framesFlown
