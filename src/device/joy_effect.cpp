@@ -87,6 +87,9 @@ bool IsPositive(float seconds) {
     return seconds > 0.0f;
 }
 
+// What an effect of no known kind reports as its magnitude.
+constexpr DWORD kNoMagnitude = 0;
+
 HRESULT Checked(HRESULT result, const char* line) {
     if (FAILED(result)) {
         LogWrite(line);
@@ -121,6 +124,26 @@ CJoyEffect::CJoyEffect(IDirectInputDevice8A* device, LONG kind, DWORD axis, LONG
     m_diEffect.cAxes = m_dwNumAxes;
     m_diEffect.rgdwAxes = m_dwAxes;
     m_diEffect.rglDirection = m_lDirection;
+
+    // The LONG fields are read through their unsigned counterpart, as the
+    // DWORD ones are read back as LONG.
+    switch (FamilyOf(m_nKind)) {
+    case Family::kCondition:
+        m_pMagnitude = &m_diCondition[0].dwPositiveSaturation;
+        break;
+    case Family::kConstantForce:
+        m_pMagnitude = reinterpret_cast<const DWORD*>(&m_diConstantForce.lMagnitude);
+        break;
+    case Family::kRamp:
+        m_pMagnitude = reinterpret_cast<const DWORD*>(&m_diRampForce.lEnd);
+        break;
+    case Family::kPeriodic:
+        m_pMagnitude = &m_diPeriodic.dwMagnitude;
+        break;
+    case Family::kNone:
+        m_pMagnitude = &kNoMagnitude;
+        break;
+    }
 }
 
 CJoyEffect::~CJoyEffect() {
@@ -286,22 +309,6 @@ HRESULT CJoyEffect::ChangeDeadBand(LONG value) {
     }
     return Checked(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
                    "***** CJoyEffect::ChangeDeadBand(); FAILED");
-}
-
-LONG CJoyEffect::GetMagnitude() const {
-    switch (FamilyOf(m_nKind)) {
-    case Family::kCondition:
-        return static_cast<LONG>(m_diCondition[0].dwPositiveSaturation);
-    case Family::kConstantForce:
-        return m_diConstantForce.lMagnitude;
-    case Family::kRamp:
-        return m_diRampForce.lEnd;
-    case Family::kPeriodic:
-        return static_cast<LONG>(m_diPeriodic.dwMagnitude);
-    case Family::kNone:
-        break;
-    }
-    return 0;
 }
 
 HRESULT CJoyEffect::Start(DWORD iterations, DWORD flags) {

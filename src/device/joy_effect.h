@@ -47,7 +47,7 @@ public:
     // Condition kinds only.
     HRESULT ChangeDeadBand(LONG value);
     // The magnitude last set, read from the object's records.
-    LONG GetMagnitude() const;
+    LONG GetMagnitude() const { return static_cast<LONG>(*m_pMagnitude); }
     HRESULT Start(DWORD iterations = 1, DWORD flags = 0);
     HRESULT Stop();
 
@@ -71,4 +71,7 @@ private:
     DWORD m_dwAxes[2];
     LONG m_lDirection[2];
     DWORD m_dwNumAxes;
+    // The record field that holds this kind's magnitude, found once: the
+    // mapping asks for it five times a frame.
+    const DWORD* m_pMagnitude;
 };

@@ -23,6 +23,7 @@ CJoyEffect* g_pGearLockEff = nullptr;
 CJoyEffect* g_pRollAccelEff = nullptr;
 CJoyEffect* g_pPitchAccelEff = nullptr;
 CJoyEffect* g_pBuffEff = nullptr;
+bool g_bEffectSetComplete = false;
 
 namespace {
 
@@ -150,6 +151,15 @@ void AnnounceJoystick(const char* productName) {
     LogFormat("%.*s", kTextSize - 1, productName);
 }
 
+bool AllEffectsExist() {
+    for (const EffectShape& shape : kShapes) {
+        if (*shape.effect == nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 int FullInitJoystick() {
@@ -202,7 +212,8 @@ HRESULT InitialiseAllEffects(IDirectInputDevice8A* device) {
         *shape.effect =
             new (std::nothrow) CJoyEffect(device, shape.kind, shape.axis, shape.direction);
     }
-    if (!IsEffectSetComplete()) {
+    g_bEffectSetComplete = AllEffectsExist();
+    if (!g_bEffectSetComplete) {
         // Nothing was created on the device yet, so deleting the objects
         // built so far touches nothing there.
         ReleaseAllEffects();
@@ -262,19 +273,11 @@ void StopAllEffects() {
 }
 
 void ReleaseAllEffects() {
+    g_bEffectSetComplete = false;
     for (CJoyEffect** effect : kReleaseOrder) {
         if (*effect != nullptr) {
             delete *effect;
             *effect = nullptr;
         }
     }
-}
-
-bool IsEffectSetComplete() {
-    for (const EffectShape& shape : kShapes) {
-        if (*shape.effect == nullptr) {
-            return false;
-        }
-    }
-    return true;
 }

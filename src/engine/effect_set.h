@@ -47,4 +47,9 @@ void StopAllEffects();
 void ReleaseAllEffects();
 
 // True once all thirteen objects exist: the mapping needs every one of them.
-bool IsEffectSetComplete();
+// Every frame asks, while only InitialiseAllEffects and ReleaseAllEffects
+// change the set: they keep the answer in g_bEffectSetComplete.
+extern bool g_bEffectSetComplete;
+inline bool IsEffectSetComplete() {
+    return g_bEffectSetComplete;
+}

@@ -5,6 +5,8 @@
 
 #include "platform/win32.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -13,17 +15,19 @@
 // infinite scale) gives 0; a finite value outside the 32-bit range, which only
 // absurd host values produce, saturates at the nearest end of the range
 // instead of wrapping into a force of the opposite sign.
+//
+// The processor's truncation (SSE2) answers the most negative LONG for every
+// value it cannot represent, so that one comparison sends only those, and the
+// few values that truly truncate to it, to the careful path.
 inline LONG TruncateToLong(double value) {
+    const LONG truncated = _mm_cvttsd_si32(_mm_set_sd(value));
+    if (truncated != std::numeric_limits<LONG>::min()) {
+        return truncated;
+    }
     if (!std::isfinite(value)) {
         return 0;
     }
-    if (value >= 2147483647.0) {
-        return std::numeric_limits<LONG>::max();
-    }
-    if (value <= -2147483648.0) {
-        return std::numeric_limits<LONG>::min();
-    }
-    return static_cast<LONG>(value);
+    return value > 0.0 ? std::numeric_limits<LONG>::max() : std::numeric_limits<LONG>::min();
 }
 
 // Narrows an integer result to 32 bits, saturating like TruncateToLong.
@@ -37,10 +41,12 @@ inline LONG SaturateToLong(std::int64_t value) {
     return static_cast<LONG>(value);
 }
 
-// |a - b| without overflow, for the "changed enough to send" thresholds.
-inline std::int64_t Distance(LONG a, LONG b) {
-    const std::int64_t difference = static_cast<std::int64_t>(a) - static_cast<std::int64_t>(b);
-    return difference < 0 ? -difference : difference;
+// |a - b| without overflow, for the "changed enough to send" thresholds: it
+// always fits 32 unsigned bits.
+inline std::uint32_t Distance(LONG a, LONG b) {
+    const auto ua = static_cast<std::uint32_t>(a);
+    const auto ub = static_cast<std::uint32_t>(b);
+    return a < b ? ub - ua : ua - ub;
 }
 
 // A 32-bit subtraction that wraps as the machine does instead of

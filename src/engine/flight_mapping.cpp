@@ -16,8 +16,8 @@ unsigned char g_AircraftPosition[24];
 namespace {
 
 // Changes smaller than these never reach the device.
-constexpr std::int64_t kLevelThreshold = 100; // taxi rumble, dampers, springs
-constexpr std::int64_t kPushThreshold = 50;   // roll and pitch pushes
+constexpr std::uint32_t kLevelThreshold = 100; // taxi rumble, dampers, springs
+constexpr std::uint32_t kPushThreshold = 50;   // roll and pitch pushes
 
 constexpr float kTaxiMinimumSpeed = 4.0f;
 // The taxi rumble: a random part of up to this share of the airspeed, on top
@@ -97,14 +97,17 @@ void TaxiRumble() {
     }
 }
 
-// The springs and dampers stiffen with airspeed; each pair is compared
-// against its X effect only.
-void AirspeedPair(CJoyEffect* x, CJoyEffect* y) {
+// The springs and dampers stiffen with airspeed, both pairs alike.
+LONG AirspeedStiffness() {
+    return TruncateToLong(static_cast<double>(g_AircraftProfile.SpringScale) *
+                          static_cast<double>(g_CurSample.fAirSpeed));
+}
+
+// Each pair is compared against its X effect only.
+void AirspeedPair(CJoyEffect* x, CJoyEffect* y, LONG magnitude) {
     if (!x->m_bPlaying || !y->m_bPlaying) {
         return;
     }
-    const LONG magnitude = TruncateToLong(static_cast<double>(g_AircraftProfile.SpringScale) *
-                                          static_cast<double>(g_CurSample.fAirSpeed));
     if (Distance(magnitude, x->GetMagnitude()) > kLevelThreshold) {
         x->ChangeMagnitude(magnitude);
         y->ChangeMagnitude(magnitude);
@@ -126,7 +129,7 @@ void StallBuffet() {
         !g_pBuffEff->m_bPlaying) {
         return;
     }
-    const std::int64_t distance =
+    const std::uint32_t distance =
         StallDistance(g_CurSample.fAirSpeed, g_AircraftProfile.StallSpeed);
     if (InBuffetBand(distance)) {
         g_pBuffEff->ChangeMagnitude(BuffetMagnitude(distance));
@@ -135,15 +138,27 @@ void StallBuffet() {
     }
 }
 
+// The take-off, touchdown, flaps and gear steps act only on a change of a
+// flag; most frames change none.
+bool FlagsChanged() {
+    return g_CurFlags.bAirborne != g_PrevFlags.bAirborne ||
+           g_CurFlags.bGearUp != g_PrevFlags.bGearUp ||
+           g_CurFlags.bGearDown != g_PrevFlags.bGearDown ||
+           g_CurFlags.nFlapsPosition != g_PrevFlags.nFlapsPosition;
+}
+
 } // namespace
 
 void ApplyFlightChanges() {
-    TakeOffAndTouchdown();
-    StallSpeedFromFlaps();
-    LandingGear();
+    if (FlagsChanged()) {
+        TakeOffAndTouchdown();
+        StallSpeedFromFlaps();
+        LandingGear();
+    }
     TaxiRumble();
-    AirspeedPair(g_pXDamperEff, g_pYDamperEff);
-    AirspeedPair(g_pXSpringEff, g_pYSpringEff);
+    const LONG stiffness = AirspeedStiffness();
+    AirspeedPair(g_pXDamperEff, g_pYDamperEff, stiffness);
+    AirspeedPair(g_pXSpringEff, g_pYSpringEff, stiffness);
     Push(g_pRollAccelEff,
          -(static_cast<double>(g_AircraftProfile.RollScale) * g_CurSample.dRollAccel));
     Push(g_pPitchAccelEff,

@@ -27,17 +27,17 @@ inline LONG StallSpeedForFlaps(const AircraftProfile& profile, std::int32_t flap
 }
 
 // How far the airspeed is from the stall speed, in whole speed units.
-inline std::int64_t StallDistance(float airSpeed, LONG stallSpeed) {
+inline std::uint32_t StallDistance(float airSpeed, LONG stallSpeed) {
     const LONG offset =
         TruncateToLong(static_cast<double>(airSpeed) - static_cast<double>(stallSpeed));
     return Distance(offset, 0);
 }
 
-inline bool InBuffetBand(std::int64_t distance) {
-    return distance < kBuffetBand;
+inline bool InBuffetBand(std::uint32_t distance) {
+    return distance < static_cast<std::uint32_t>(kBuffetBand);
 }
 
 // The buffet's level at a distance within the band.
-inline LONG BuffetMagnitude(std::int64_t distance) {
+inline LONG BuffetMagnitude(std::uint32_t distance) {
     return kBuffetPeak / static_cast<LONG>(distance + 1);
 }

@@ -97,12 +97,11 @@ void PollForceFeedbackState(float frameTime) {
 void SampleUserAircraft(float elapsed) {
     FlightSample& sample = g_CurSample;
     FlightFlags& flags = g_CurFlags;
+    const double t = elapsed;
     HostGetObjectOrientation(&g_UserAircraft, sample.dOrientation);
-    sample.dRollAccel =
-        (sample.dOrientation[2] - g_PrevSample.dOrientation[2]) / static_cast<double>(elapsed);
+    sample.dRollAccel = (sample.dOrientation[2] - g_PrevSample.dOrientation[2]) / t;
     HostGetObjectVerticalSpeed(&g_UserAircraft, &sample.fVerticalSpeed);
-    sample.dPitchAccel =
-        (sample.dOrientation[0] - g_PrevSample.dOrientation[0]) / static_cast<double>(elapsed);
+    sample.dPitchAccel = (sample.dOrientation[0] - g_PrevSample.dOrientation[0]) / t;
     HostIsGearUp(&g_UserAircraft, &flags.bGearUp);
     HostIsGearDown(&g_UserAircraft, &flags.bGearDown);
     HostGetObjectSpeed(&g_UserAircraft, &sample.fAirSpeed);
@@ -129,7 +128,10 @@ void __cdecl DLLIdle(float fFrameTime) {
         return;
     }
 
-    g_fElapsedTime += fFrameTime;
+    // Held in a local across the host and device calls; the module's copy
+    // is back to 0 whenever the frame returns.
+    const float elapsed = g_fElapsedTime + fFrameTime;
+    g_fElapsedTime = elapsed;
     if (g_bJoyPaused) {
         g_pJoy->ResumeAll();
         g_bJoyPaused = FALSE;
@@ -144,7 +146,7 @@ void __cdecl DLLIdle(float fFrameTime) {
     }
 
     if (HostCheckObject(&g_UserAircraft) != 0) {
-        SampleUserAircraft(g_fElapsedTime);
+        SampleUserAircraft(elapsed);
     } else {
         // The host no longer knows the aircraft: find it again; this frame
         // goes on with the reset records.

@@ -98,24 +98,128 @@ using GetGroundTypeFn = int(__cdecl*)(void* position24);
 } // namespace host_slot
 
 // One wrapper per slot. A slot the host left empty is not called: the wrapper
-// returns 0 (or null) and writes nothing.
-HostObjectRecord* HostNewPluginObject(DWORD referenceNumber);
-void HostRegisterObjectType(DWORD hostValue, DWORD code1, DWORD code2);
-void HostSendMessage(HostMessage* message);
-int HostGetUserAircraft(HostObjectRef* ref);
-int HostCheckObject(HostObjectRef* ref);
-void HostGetObjectPosition(HostObjectRef* ref, void* position24);
-void HostGetObjectOrientation(HostObjectRef* ref, double* orientation3);
-void HostGetObjectSpeed(HostObjectRef* ref, float* speed);
-void HostGetObjectVerticalSpeed(HostObjectRef* ref, float* verticalSpeed);
-void HostGetObjectName(HostObjectRef* ref, char* name, int size);
-void HostGetObjectInfo(HostObjectRef* ref, void* info4);
-void HostGetOnGround(HostObjectRef* ref, std::int32_t* onGround);
-void HostIsGearUp(HostObjectRef* ref, std::int32_t* gearUp);
-void HostIsGearDown(HostObjectRef* ref, std::int32_t* gearDown);
-int HostIsSituationActive();
-void HostShowMessage(const char* text, int seconds);
-void* HostAlloc(DWORD size);
-void HostFree(void* block);
-int HostIsPaused();
-int HostGetGroundType(void* position24);
+// returns 0 (or null) and writes nothing. They are inline: a running frame
+// makes ten of these calls, and each is a load and a test around the call.
+namespace host_slot {
+
+template <typename Fn>
+Fn Get(int index) {
+    return reinterpret_cast<Fn>(g_HostApiTable.pfn[index]);
+}
+
+} // namespace host_slot
+
+inline HostObjectRecord* HostNewPluginObject(DWORD referenceNumber) {
+    auto fn = host_slot::Get<host_slot::NewPluginObjectFn>(host_slot::kNewPluginObject);
+    return fn ? fn(referenceNumber) : nullptr;
+}
+
+inline void HostRegisterObjectType(DWORD hostValue, DWORD code1, DWORD code2) {
+    if (auto fn = host_slot::Get<host_slot::RegisterObjectTypeFn>(host_slot::kRegisterObjectType)) {
+        fn(hostValue, code1, code2);
+    }
+}
+
+inline void HostSendMessage(HostMessage* message) {
+    if (auto fn = host_slot::Get<host_slot::SendMessageFn>(host_slot::kSendMessage)) {
+        fn(message);
+    }
+}
+
+inline int HostGetUserAircraft(HostObjectRef* ref) {
+    auto fn = host_slot::Get<host_slot::GetUserAircraftFn>(host_slot::kGetUserAircraft);
+    return fn ? fn(ref) : 0;
+}
+
+inline int HostCheckObject(HostObjectRef* ref) {
+    auto fn = host_slot::Get<host_slot::CheckObjectFn>(host_slot::kCheckObject);
+    return fn ? fn(ref) : 0;
+}
+
+inline void HostGetObjectPosition(HostObjectRef* ref, void* position24) {
+    if (auto fn = host_slot::Get<host_slot::GetObjectPositionFn>(host_slot::kGetObjectPosition)) {
+        fn(ref, position24);
+    }
+}
+
+inline void HostGetObjectOrientation(HostObjectRef* ref, double* orientation3) {
+    if (auto fn =
+            host_slot::Get<host_slot::GetObjectOrientationFn>(host_slot::kGetObjectOrientation)) {
+        fn(ref, orientation3);
+    }
+}
+
+inline void HostGetObjectSpeed(HostObjectRef* ref, float* speed) {
+    if (auto fn = host_slot::Get<host_slot::GetObjectSpeedFn>(host_slot::kGetObjectSpeed)) {
+        fn(ref, speed);
+    }
+}
+
+inline void HostGetObjectVerticalSpeed(HostObjectRef* ref, float* verticalSpeed) {
+    if (auto fn = host_slot::Get<host_slot::GetObjectVerticalSpeedFn>(
+            host_slot::kGetObjectVerticalSpeed)) {
+        fn(ref, verticalSpeed);
+    }
+}
+
+inline void HostGetObjectName(HostObjectRef* ref, char* name, int size) {
+    if (auto fn = host_slot::Get<host_slot::GetObjectNameFn>(host_slot::kGetObjectName)) {
+        fn(ref, name, size);
+    }
+}
+
+inline void HostGetObjectInfo(HostObjectRef* ref, void* info4) {
+    if (auto fn = host_slot::Get<host_slot::GetObjectInfoFn>(host_slot::kGetObjectInfo)) {
+        fn(ref, info4);
+    }
+}
+
+inline void HostGetOnGround(HostObjectRef* ref, std::int32_t* onGround) {
+    if (auto fn = host_slot::Get<host_slot::GetFlagFn>(host_slot::kGetOnGround)) {
+        fn(ref, onGround);
+    }
+}
+
+inline void HostIsGearUp(HostObjectRef* ref, std::int32_t* gearUp) {
+    if (auto fn = host_slot::Get<host_slot::GetFlagFn>(host_slot::kIsGearUp)) {
+        fn(ref, gearUp);
+    }
+}
+
+inline void HostIsGearDown(HostObjectRef* ref, std::int32_t* gearDown) {
+    if (auto fn = host_slot::Get<host_slot::GetFlagFn>(host_slot::kIsGearDown)) {
+        fn(ref, gearDown);
+    }
+}
+
+inline int HostIsSituationActive() {
+    auto fn = host_slot::Get<host_slot::IsSituationActiveFn>(host_slot::kIsSituationActive);
+    return fn ? fn() : 0;
+}
+
+inline void HostShowMessage(const char* text, int seconds) {
+    if (auto fn = host_slot::Get<host_slot::ShowMessageFn>(host_slot::kShowMessage)) {
+        fn(text, seconds);
+    }
+}
+
+inline void* HostAlloc(DWORD size) {
+    auto fn = host_slot::Get<host_slot::AllocFn>(host_slot::kAlloc);
+    return fn ? fn(size) : nullptr;
+}
+
+inline void HostFree(void* block) {
+    if (auto fn = host_slot::Get<host_slot::FreeFn>(host_slot::kFree)) {
+        fn(block);
+    }
+}
+
+inline int HostIsPaused() {
+    auto fn = host_slot::Get<host_slot::IsPausedFn>(host_slot::kIsPaused);
+    return fn ? fn() : 0;
+}
+
+inline int HostGetGroundType(void* position24) {
+    auto fn = host_slot::Get<host_slot::GetGroundTypeFn>(host_slot::kGetGroundType);
+    return fn ? fn(position24) : 0;
+}
