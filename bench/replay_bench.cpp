@@ -7,7 +7,7 @@
 #include "input/circuit.h"
 #include "input/flight_csv.h"
 #include "output/number_format.h"
-#include "output/report_writer.h"
+#include "output/report_builder.h"
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"
 
@@ -203,7 +203,7 @@ void BM_HourFlightReport(benchmark::State& state) {
     const hsim::Flight& flight = HourFlight();
     const hsim::FlyResult result = hsim::FlyFlight(flight, Options(true));
     for (auto _ : state) {
-        benchmark::DoNotOptimize(hsim::ReportHtml(flight, result.record));
+        benchmark::DoNotOptimize(hsim::BuildReport(flight, result.record).Html());
     }
     SetCounters(state, flight.frames.size());
 }
