@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the two builds need on a Debian 12 machine, skipping what is
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
-# cross compiler, Wine (32-bit) to run the Windows build, and clang 14 with
-# its sanitizer and libFuzzer runtimes for the fuzz preset.
+# cross compiler, Wine (32-bit) to run the Windows build, clang 14 with its
+# sanitizer and libFuzzer runtimes for the fuzz preset, and Chromium to render
+# the replay report headless.
+#
+#   scripts/setup.sh          the builds' packages
+#   scripts/setup.sh guest    what the guest suite needs besides (QEMU, debootstrap)
 set -euo pipefail
 
-packages=(
+build_packages=(
     cmake
     g++
     make
@@ -19,7 +23,23 @@ packages=(
     wine32:i386
     clang-14
     libclang-rt-14-dev
+    chromium
+    fonts-dejavu-core
 )
+guest_packages=(
+    qemu-system-x86
+    debootstrap
+    e2fsprogs
+    python3
+)
+case ${1:-} in
+guest) packages=("${guest_packages[@]}") ;;
+"") packages=("${build_packages[@]}") ;;
+*)
+    echo "usage: scripts/setup.sh [guest]" >&2
+    exit 2
+    ;;
+esac
 
 run_as_root() {
     if [ "$(id -u)" -eq 0 ]; then

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds both presets and runs both test suites: the
-# native one (ASan + UBSan) and the windows one (the real DLL under Wine);
-# then the fuzzer's smoke run (scripts/fuzz.sh).
-# Exits non-zero on any failure.
+# Sets up the machine, builds both presets and runs the test suites: the
+# native one (ASan + UBSan), the windows one (the real DLL under Wine), the
+# fuzzer's smoke run (scripts/fuzz.sh), and the guest suite (the real DLL on
+# Wine's own DirectInput and a kernel force-feedback device in a Linux guest
+# under QEMU; it says why when it skips). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -21,4 +22,5 @@ status=0
 ctest --preset windows -j "$jobs" || status=1
 ctest --preset native -j "$jobs" || status=1
 scripts/fuzz.sh 60 || status=1
+guest/suite.sh build/windows || status=1
 exit $status

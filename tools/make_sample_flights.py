@@ -24,8 +24,9 @@ def fly(legs, fps, comments):
             if not ground and s > 3.6:
                 h += 9.81 * r / (s / 3.6) * dt
             g = opts.get("gear")
-            if g == "up": gear = toward(gear, 1.0, dt / 6)
-            if g == "down": gear = toward(gear, 0.0, dt / 6)
+            transit = opts.get("gear_secs", 6.0)
+            if g == "up": gear = toward(gear, 1.0, dt / transit)
+            if g == "down": gear = toward(gear, 0.0, dt / transit)
             jitter = opts.get("jitter", 0.0)
             sp = s + (jitter * math.sin(n * 0.7) if jitter else 0.0)
             n += 1
@@ -65,6 +66,23 @@ taxi = [
     ("gravel", 8, 15, 3, 0, 0, 0, True, 0, 5, {"jitter": 3.0}),
     ("slowing down", 6, 3, 4, 0, 0, 0, True, 0, 1),
 ]
+quick = [
+    ("parked", 1, 0, 5, 0, 0, 0, True, 0, 1),
+    ("taxi on asphalt", 4, 25, 8, 0, 0, 0, True, 0, 1, {"jitter": 2.0}),
+    ("taxi on grass", 4, 20, 4, 0, 0, 0, True, 0, 4, {"jitter": 3.0}),
+    ("take-off roll", 5, 140, 30, 0, 0, 0, True, 1, 1),
+    ("climb and gear up", 4, 150, 4, 3.0, 0.12, 0, False, 1, 1, {"gear": "up", "gear_secs": 2.0}),
+    ("paused", 2, 145, 4, 0.5, 0.08, 0, False, 1, 1, {"event": "pause"}),
+    ("turn", 3, 140, 4, 0.5, 0.05, -0.4, False, 1, 1, {"event": "resume"}),
+    ("gear down", 3, 125, 6, 0, 0.03, 0, False, 1, 1, {"gear": "down", "gear_secs": 2.0}),
+    ("slow flight into the buffet", 4, 110, 6, -1.0, 0.1, 0, False, 1, 1),
+    ("touchdown", 2, 105, 3, -2.0, 0.05, 0, False, 1, 1),
+    ("rollout", 3, 20, 30, 0, 0.0, 0, True, 1, 1),
+]
+open("quick-circuit.csv", "w").write(fly(quick, 10, [
+    "A short circuit for a real stick, flown in real time (35 s, 10 frames per",
+    "second): taxi on asphalt and grass, take-off, gear up, a pause, gear down,",
+    "slow flight into the buffet, touchdown. Format: docs/flight-format.md"]))
 open("touch-and-go.csv", "w").write(fly(touch, 20, [
     "A touch-and-go and a firmer full-stop landing, 20 frames per second.",
     "The gear goes up after the first take-off and down on base.",

@@ -1,4 +1,5 @@
 // The simulated IDirectInputDevice8A: a force-feedback joystick.
+#include "sim_call_notes.h"
 #include "sim_state.h"
 
 #include <algorithm>
@@ -96,10 +97,7 @@ ULONG SimDevice::Release() {
 HRESULT SimDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID context,
                                DWORD flags) {
     CallScope scope(Method::EnumObjects, core);
-    if (Call* call = scope.Record()) {
-        call->flags = flags;
-        call->context = reinterpret_cast<std::uintptr_t>(context);
-    }
+    NoteEnumObjects(scope.Record(), context, flags);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -150,12 +148,7 @@ HRESULT SimDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID c
 HRESULT SimDevice::GetProperty(REFGUID property, LPDIPROPHEADER header) {
     CallScope scope(Method::GetProperty, core);
     const std::uintptr_t number = PropertyNumber(property);
-    if (Call* call = scope.Record()) {
-        call->property = number;
-        if (header != nullptr) {
-            call->propertyHeader = *header;
-        }
-    }
+    NoteGetProperty(scope.Record(), property, header);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -173,9 +166,7 @@ HRESULT SimDevice::GetProperty(REFGUID property, LPDIPROPHEADER header) {
         return scope.Return(DIERR_UNSUPPORTED);
     }
     reinterpret_cast<DIPROPDWORD*>(header)->dwData = value;
-    if (Call* call = scope.Record()) {
-        call->value = value;
-    }
+    NoteValueWritten(scope.Record(), value);
     return scope.Succeed(DI_OK);
 }
 
@@ -187,13 +178,7 @@ HRESULT SimDevice::SetProperty(REFGUID property, LPCDIPROPHEADER header) {
     const bool wellFormed = header != nullptr && header->dwHeaderSize == sizeof(DIPROPHEADER) &&
                             header->dwSize == sizeof(DIPROPDWORD);
     const DWORD value = wellFormed ? reinterpret_cast<const DIPROPDWORD*>(header)->dwData : 0;
-    if (Call* call = scope.Record()) {
-        call->property = number;
-        if (header != nullptr) {
-            call->propertyHeader = *header;
-        }
-        call->value = value;
-    }
+    NoteSetProperty(scope.Record(), property, header);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -247,9 +232,7 @@ HRESULT SimDevice::Unacquire() {
 
 HRESULT SimDevice::SetDataFormat(LPCDIDATAFORMAT format) {
     CallScope scope(Method::SetDataFormat, core);
-    if (Call* call = scope.Record()) {
-        call->value = format != nullptr ? format->dwDataSize : 0;
-    }
+    NoteSetDataFormat(scope.Record(), format);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -265,10 +248,7 @@ HRESULT SimDevice::SetDataFormat(LPCDIDATAFORMAT format) {
 
 HRESULT SimDevice::SetCooperativeLevel(HWND hwnd, DWORD flags) {
     CallScope scope(Method::SetCooperativeLevel, core);
-    if (Call* call = scope.Record()) {
-        call->window = hwnd;
-        call->flags = flags;
-    }
+    NoteSetCooperativeLevel(scope.Record(), hwnd, flags);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -286,9 +266,7 @@ HRESULT SimDevice::SetCooperativeLevel(HWND hwnd, DWORD flags) {
 
 HRESULT SimDevice::GetDeviceInfo(LPDIDEVICEINSTANCEA info) {
     CallScope scope(Method::GetDeviceInfo, core);
-    if (Call* call = scope.Record()) {
-        call->value = info != nullptr ? info->dwSize : 0;
-    }
+    NoteGetDeviceInfo(scope.Record(), info);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -302,13 +280,7 @@ HRESULT SimDevice::GetDeviceInfo(LPDIDEVICEINSTANCEA info) {
 HRESULT SimDevice::CreateEffect(REFGUID type, LPCDIEFFECT params, LPDIRECTINPUTEFFECT* effect,
                                 LPUNKNOWN outer) {
     CallScope scope(Method::CreateEffect, core);
-    if (Call* call = scope.Record()) {
-        call->guid = type;
-        call->outerGiven = outer != nullptr;
-        if (params != nullptr) {
-            CopyEffectParams(*params, static_cast<DWORD>(-1), call->effect);
-        }
-    }
+    NoteCreateEffect(scope.Record(), type, params, outer);
     if (effect == nullptr) {
         return scope.Return(DIERR_INVALIDPARAM);
     }
@@ -358,9 +330,7 @@ HRESULT SimDevice::CreateEffect(REFGUID type, LPCDIEFFECT params, LPDIRECTINPUTE
     SimEffect* object = state.effects.back().get();
     Register(object->core);
     *effect = object;
-    if (Call* call = scope.Record()) {
-        call->created = object->core.id;
-    }
+    NoteCreated(scope.Record(), object->core.id);
     return scope.Succeed(DI_OK);
 }
 
@@ -380,17 +350,13 @@ HRESULT SimDevice::GetForceFeedbackState(LPDWORD state) {
         return scope.Return(DIERR_NOTEXCLUSIVEACQUIRED);
     }
     *state = forceFeedbackState;
-    if (Call* call = scope.Record()) {
-        call->value = *state;
-    }
+    NoteValueWritten(scope.Record(), *state);
     return scope.Succeed(joystick.forceFeedbackStateResult);
 }
 
 HRESULT SimDevice::SendForceFeedbackCommand(DWORD command) {
     CallScope scope(Method::SendForceFeedbackCommand, core);
-    if (Call* call = scope.Record()) {
-        call->flags = command;
-    }
+    NoteSendForceFeedbackCommand(scope.Record(), command);
     if (!scope.Proceed()) {
         return scope.Answer();
     }

@@ -1,4 +1,5 @@
 // The simulated IDirectInput8A and its entry point DirectInput8Create.
+#include "sim_call_notes.h"
 #include "sim_forward.h"
 #include "sim_state.h"
 
@@ -85,10 +86,7 @@ ULONG SimDirectInput::Release() {
 HRESULT SimDirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* device,
                                      LPUNKNOWN outer) {
     CallScope scope(Method::CreateDevice, core);
-    if (Call* call = scope.Record()) {
-        call->guid = rguid;
-        call->outerGiven = outer != nullptr;
-    }
+    NoteCreateDevice(scope.Record(), rguid, outer);
     if (device == nullptr) {
         return scope.Return(DIERR_INVALIDPARAM);
     }
@@ -120,20 +118,14 @@ HRESULT SimDirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* devic
     created->forceFeedbackState = joystick.forceFeedbackState;
     Register(created->core);
     *device = created;
-    if (Call* call = scope.Record()) {
-        call->created = created->core.id;
-    }
+    NoteCreated(scope.Record(), created->core.id);
     return scope.Succeed(joystick.createDeviceResult);
 }
 
 HRESULT SimDirectInput::EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA callback,
                                     LPVOID context, DWORD flags) {
     CallScope scope(Method::EnumDevices, core);
-    if (Call* call = scope.Record()) {
-        call->value = devType;
-        call->flags = flags;
-        call->context = reinterpret_cast<std::uintptr_t>(context);
-    }
+    NoteEnumDevices(scope.Record(), devType, context, flags);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -192,12 +184,7 @@ namespace {
 HRESULT WINAPI SimulatedCreate(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf, LPVOID* ppvOut,
                                LPUNKNOWN punkOuter) {
     const std::size_t slot = BeginCall(Method::DirectInput8Create, 0);
-    if (Call* call = RecordAt(slot)) {
-        call->instance = reinterpret_cast<std::uintptr_t>(hinst);
-        call->value = dwVersion;
-        call->guid = riidltf;
-        call->outerGiven = punkOuter != nullptr;
-    }
+    NoteDirectInput8Create(RecordAt(slot), hinst, dwVersion, riidltf, punkOuter);
     if (ppvOut == nullptr) {
         return EndCall(slot, DIERR_INVALIDPARAM);
     }
@@ -224,9 +211,7 @@ HRESULT WINAPI SimulatedCreate(HINSTANCE hinst, DWORD dwVersion, REFIID riidltf,
     }
     SimDirectInput* object = NewDirectInput();
     *ppvOut = static_cast<IDirectInput8A*>(object);
-    if (Call* call = RecordAt(slot)) {
-        call->created = object->core.id;
-    }
+    NoteCreated(RecordAt(slot), object->core.id);
     return EndCall(slot, fired ? injected : DI_OK);
 }
 

@@ -1,5 +1,6 @@
 // The simulated IDirectInputEffect: parameters as the device holds them,
 // effect memory, playing and running out.
+#include "sim_call_notes.h"
 #include "sim_state.h"
 
 #include <algorithm>
@@ -224,9 +225,7 @@ HRESULT SimEffect::GetEffectGuid(LPGUID guid) {
 
 HRESULT SimEffect::GetParameters(LPDIEFFECT params, DWORD named) {
     CallScope scope(Method::GetParameters, core);
-    if (Call* call = scope.Record()) {
-        call->flags = named;
-    }
+    NoteGetParameters(scope.Record(), named);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -282,12 +281,7 @@ HRESULT SimEffect::GetParameters(LPDIEFFECT params, DWORD named) {
 
 HRESULT SimEffect::SetParameters(LPCDIEFFECT params, DWORD named) {
     CallScope scope(Method::SetParameters, core);
-    if (Call* call = scope.Record()) {
-        call->flags = named;
-        if (params != nullptr) {
-            CopyEffectParams(*params, named, call->effect);
-        }
-    }
+    NoteSetParameters(scope.Record(), params, named);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -316,10 +310,7 @@ HRESULT SimEffect::SetParameters(LPCDIEFFECT params, DWORD named) {
 
 HRESULT SimEffect::Start(DWORD count, DWORD startFlags) {
     CallScope scope(Method::Start, core);
-    if (Call* call = scope.Record()) {
-        call->value = count;
-        call->flags = startFlags;
-    }
+    NoteStart(scope.Record(), count, startFlags);
     if (!scope.Proceed()) {
         return scope.Answer();
     }
@@ -365,9 +356,7 @@ HRESULT SimEffect::GetEffectStatus(LPDWORD status) {
         return scope.Return(DIERR_INVALIDPARAM);
     }
     *status = Playing() ? DIEGES_PLAYING : 0;
-    if (Call* call = scope.Record()) {
-        call->value = *status;
-    }
+    NoteValueWritten(scope.Record(), *status);
     return scope.Succeed(DI_OK);
 }
 

@@ -11,6 +11,7 @@
 // is a violation, answered DIERR_NOTINITIALIZED.
 #pragma once
 
+#include "sim_call_notes.h"
 #include "sim_state.h"
 
 namespace simdi {
@@ -77,9 +78,7 @@ template <class Real>
 HRESULT ForwardQuery(ObjectCore& core, Method method, Real* real, REFIID riid, const GUID& own,
                      void* self, void** ppvObject) {
     ForwardScope scope(method, core);
-    if (Call* call = scope.Record()) {
-        call->guid = riid;
-    }
+    NoteQueryInterface(scope.Record(), riid);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -88,9 +87,7 @@ HRESULT ForwardQuery(ObjectCore& core, Method method, Real* real, REFIID riid, c
         (IsEqualGUID(riid, own) || IsEqualGUID(riid, IID_IUnknown))) {
         *ppvObject = self;
         ++core.refCount;
-        if (Call* call = scope.Record()) {
-            call->created = core.id;
-        }
+        NoteCreated(scope.Record(), core.id);
     }
     return result;
 }

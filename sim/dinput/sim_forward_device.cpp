@@ -1,6 +1,8 @@
 // Forwarding: the wrapped IDirectInputDevice8A.
 #include "sim_forward.h"
 
+#include "sim_call_notes.h"
+
 namespace simdi {
 namespace detail {
 
@@ -64,10 +66,7 @@ ULONG ForwardedDevice::Release() {
 HRESULT ForwardedDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LPVOID context,
                                      DWORD flags) {
     ForwardScope scope(Method::EnumObjects, core);
-    if (Call* call = scope.Record()) {
-        call->flags = flags;
-        call->context = reinterpret_cast<std::uintptr_t>(context);
-    }
+    NoteEnumObjects(scope.Record(), context, flags);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -80,36 +79,20 @@ HRESULT ForwardedDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LP
 
 HRESULT ForwardedDevice::GetProperty(REFGUID property, LPDIPROPHEADER header) {
     ForwardScope scope(Method::GetProperty, core);
-    if (Call* call = scope.Record()) {
-        call->property = PropertyNumber(property);
-        if (header != nullptr) {
-            call->propertyHeader = *header;
-        }
-    }
+    NoteGetProperty(scope.Record(), property, header);
     if (!scope.Alive()) {
         return scope.Gone();
     }
     const HRESULT result = scope.Forward([&] { return real->GetProperty(property, header); });
-    Call* call = scope.Record();
-    if (SUCCEEDED(result) && call != nullptr && header != nullptr &&
-        header->dwSize == sizeof(DIPROPDWORD)) {
-        call->value = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
+    if (SUCCEEDED(result) && header != nullptr && header->dwSize == sizeof(DIPROPDWORD)) {
+        NoteValueWritten(scope.Record(), reinterpret_cast<const DIPROPDWORD*>(header)->dwData);
     }
     return result;
 }
 
 HRESULT ForwardedDevice::SetProperty(REFGUID property, LPCDIPROPHEADER header) {
     ForwardScope scope(Method::SetProperty, core);
-    if (Call* call = scope.Record()) {
-        call->property = PropertyNumber(property);
-        if (header != nullptr) {
-            call->propertyHeader = *header;
-            if (header->dwHeaderSize == sizeof(DIPROPHEADER) &&
-                header->dwSize == sizeof(DIPROPDWORD)) {
-                call->value = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
-            }
-        }
-    }
+    NoteSetProperty(scope.Record(), property, header);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -131,9 +114,7 @@ HRESULT ForwardedDevice::Unacquire() {
 
 HRESULT ForwardedDevice::SetDataFormat(LPCDIDATAFORMAT format) {
     ForwardScope scope(Method::SetDataFormat, core);
-    if (Call* call = scope.Record()) {
-        call->value = format != nullptr ? format->dwDataSize : 0;
-    }
+    NoteSetDataFormat(scope.Record(), format);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -142,10 +123,7 @@ HRESULT ForwardedDevice::SetDataFormat(LPCDIDATAFORMAT format) {
 
 HRESULT ForwardedDevice::SetCooperativeLevel(HWND hwnd, DWORD flags) {
     ForwardScope scope(Method::SetCooperativeLevel, core);
-    if (Call* call = scope.Record()) {
-        call->window = hwnd;
-        call->flags = flags;
-    }
+    NoteSetCooperativeLevel(scope.Record(), hwnd, flags);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -154,9 +132,7 @@ HRESULT ForwardedDevice::SetCooperativeLevel(HWND hwnd, DWORD flags) {
 
 HRESULT ForwardedDevice::GetDeviceInfo(LPDIDEVICEINSTANCEA info) {
     ForwardScope scope(Method::GetDeviceInfo, core);
-    if (Call* call = scope.Record()) {
-        call->value = info != nullptr ? info->dwSize : 0;
-    }
+    NoteGetDeviceInfo(scope.Record(), info);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -166,13 +142,7 @@ HRESULT ForwardedDevice::GetDeviceInfo(LPDIDEVICEINSTANCEA info) {
 HRESULT ForwardedDevice::CreateEffect(REFGUID type, LPCDIEFFECT params, LPDIRECTINPUTEFFECT* effect,
                                       LPUNKNOWN outer) {
     ForwardScope scope(Method::CreateEffect, core);
-    if (Call* call = scope.Record()) {
-        call->guid = type;
-        call->outerGiven = outer != nullptr;
-        if (params != nullptr) {
-            CopyEffectParams(*params, static_cast<DWORD>(-1), call->effect);
-        }
-    }
+    NoteCreateEffect(scope.Record(), type, params, outer);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -192,9 +162,7 @@ HRESULT ForwardedDevice::CreateEffect(REFGUID type, LPCDIEFFECT params, LPDIRECT
         }
         Register(wrapper->core);
         *effect = wrapper;
-        if (Call* call = scope.Record()) {
-            call->created = wrapper->core.id;
-        }
+        NoteCreated(scope.Record(), wrapper->core.id);
     }
     return result;
 }
@@ -205,18 +173,15 @@ HRESULT ForwardedDevice::GetForceFeedbackState(LPDWORD state) {
         return scope.Gone();
     }
     const HRESULT result = scope.Forward([&] { return real->GetForceFeedbackState(state); });
-    Call* call = scope.Record();
-    if (SUCCEEDED(result) && call != nullptr && state != nullptr) {
-        call->value = *state;
+    if (SUCCEEDED(result) && state != nullptr) {
+        NoteValueWritten(scope.Record(), *state);
     }
     return result;
 }
 
 HRESULT ForwardedDevice::SendForceFeedbackCommand(DWORD command) {
     ForwardScope scope(Method::SendForceFeedbackCommand, core);
-    if (Call* call = scope.Record()) {
-        call->flags = command;
-    }
+    NoteSendForceFeedbackCommand(scope.Record(), command);
     if (!scope.Alive()) {
         return scope.Gone();
     }

@@ -2,6 +2,8 @@
 // three wrappers share.
 #include "sim_forward.h"
 
+#include "sim_call_notes.h"
+
 namespace simdi {
 namespace detail {
 
@@ -47,12 +49,7 @@ ULONG ForwardRelease(ObjectCore& core, Method method, IUnknown* real) {
 HRESULT ForwardDirectInput8Create(HINSTANCE hinst, DWORD version, REFIID riid, LPVOID* out,
                                   LPUNKNOWN outer) {
     const std::size_t slot = BeginCall(Method::DirectInput8Create, 0);
-    if (Call* call = RecordAt(slot)) {
-        call->instance = reinterpret_cast<std::uintptr_t>(hinst);
-        call->value = version;
-        call->guid = riid;
-        call->outerGiven = outer != nullptr;
-    }
+    NoteDirectInput8Create(RecordAt(slot), hinst, version, riid, outer);
     State& state = TheState();
     HRESULT result;
     {
@@ -69,9 +66,7 @@ HRESULT ForwardDirectInput8Create(HINSTANCE hinst, DWORD version, REFIID riid, L
         wrapper->real = static_cast<IDirectInput8A*>(*out);
         Register(wrapper->core);
         *out = static_cast<IDirectInput8A*>(wrapper);
-        if (Call* call = RecordAt(slot)) {
-            call->created = wrapper->core.id;
-        }
+        NoteCreated(RecordAt(slot), wrapper->core.id);
     }
     return EndCall(slot, result);
 }
@@ -92,10 +87,7 @@ ULONG ForwardedDirectInput::Release() {
 HRESULT ForwardedDirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A* device,
                                            LPUNKNOWN outer) {
     ForwardScope scope(Method::CreateDevice, core);
-    if (Call* call = scope.Record()) {
-        call->guid = rguid;
-        call->outerGiven = outer != nullptr;
-    }
+    NoteCreateDevice(scope.Record(), rguid, outer);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -109,9 +101,7 @@ HRESULT ForwardedDirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A*
         wrapper->real = *device;
         Register(wrapper->core);
         *device = wrapper;
-        if (Call* call = scope.Record()) {
-            call->created = wrapper->core.id;
-        }
+        NoteCreated(scope.Record(), wrapper->core.id);
     }
     return result;
 }
@@ -119,11 +109,7 @@ HRESULT ForwardedDirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A*
 HRESULT ForwardedDirectInput::EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA callback,
                                           LPVOID context, DWORD flags) {
     ForwardScope scope(Method::EnumDevices, core);
-    if (Call* call = scope.Record()) {
-        call->value = devType;
-        call->flags = flags;
-        call->context = reinterpret_cast<std::uintptr_t>(context);
-    }
+    NoteEnumDevices(scope.Record(), devType, context, flags);
     if (!scope.Alive()) {
         return scope.Gone();
     }

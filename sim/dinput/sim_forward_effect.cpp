@@ -2,6 +2,8 @@
 // device accepted.
 #include "sim_forward.h"
 
+#include "sim_call_notes.h"
+
 namespace simdi {
 namespace detail {
 
@@ -38,9 +40,7 @@ HRESULT ForwardedEffect::GetEffectGuid(LPGUID guid) {
 
 HRESULT ForwardedEffect::GetParameters(LPDIEFFECT params, DWORD named) {
     ForwardScope scope(Method::GetParameters, core);
-    if (Call* call = scope.Record()) {
-        call->flags = named;
-    }
+    NoteGetParameters(scope.Record(), named);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -49,12 +49,7 @@ HRESULT ForwardedEffect::GetParameters(LPDIEFFECT params, DWORD named) {
 
 HRESULT ForwardedEffect::SetParameters(LPCDIEFFECT params, DWORD named) {
     ForwardScope scope(Method::SetParameters, core);
-    if (Call* call = scope.Record()) {
-        call->flags = named;
-        if (params != nullptr) {
-            CopyEffectParams(*params, named, call->effect);
-        }
-    }
+    NoteSetParameters(scope.Record(), params, named);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -75,10 +70,7 @@ HRESULT ForwardedEffect::SetParameters(LPCDIEFFECT params, DWORD named) {
 
 HRESULT ForwardedEffect::Start(DWORD count, DWORD startFlags) {
     ForwardScope scope(Method::Start, core);
-    if (Call* call = scope.Record()) {
-        call->value = count;
-        call->flags = startFlags;
-    }
+    NoteStart(scope.Record(), count, startFlags);
     if (!scope.Alive()) {
         return scope.Gone();
     }
@@ -110,9 +102,8 @@ HRESULT ForwardedEffect::GetEffectStatus(LPDWORD status) {
         return scope.Gone();
     }
     const HRESULT result = scope.Forward([&] { return real->GetEffectStatus(status); });
-    Call* call = scope.Record();
-    if (SUCCEEDED(result) && call != nullptr && status != nullptr) {
-        call->value = *status;
+    if (SUCCEEDED(result) && status != nullptr) {
+        NoteValueWritten(scope.Record(), *status);
     }
     return result;
 }

@@ -1,6 +1,7 @@
 // The simulator's state: record, configured failures, object registry.
 #include "sim_state.h"
 
+#include "sim_call_notes.h"
 #include "sim_forward.h"
 
 #include <algorithm>
@@ -110,9 +111,7 @@ std::string Named(const ObjectCore& core) {
 HRESULT QueryObject(ObjectCore& core, Method method, REFIID riid, const GUID& own, void* self,
                     void** ppvObject) {
     CallScope scope(method, core);
-    if (Call* call = scope.Record()) {
-        call->guid = riid;
-    }
+    NoteQueryInterface(scope.Record(), riid);
     if (ppvObject == nullptr) {
         return scope.Return(E_POINTER);
     }
@@ -125,9 +124,7 @@ HRESULT QueryObject(ObjectCore& core, Method method, REFIID riid, const GUID& ow
     }
     ++core.refCount;
     *ppvObject = self;
-    if (Call* call = scope.Record()) {
-        call->created = core.id;
-    }
+    NoteCreated(scope.Record(), core.id);
     return scope.Succeed(DI_OK);
 }
 

@@ -40,7 +40,11 @@ std::string UniqueName() {
 } // namespace
 
 WorkDir::WorkDir() : previous_(fs::current_path().string()) {
-    root_ = (fs::temp_directory_path() / UniqueName()).string();
+    // A folder left by an earlier program of the same process id (one it
+    // could not remove, as a path too long for Windows) is not fresh.
+    do {
+        root_ = (fs::temp_directory_path() / UniqueName()).string();
+    } while (fs::exists(root_));
     fs::create_directories(fs::path(root_) / "Modules" / "Pc");
     fs::current_path(root_);
     directory_ = CurrentDirectory();

@@ -1,0 +1,101 @@
+#!/usr/bin/env bash
+# The third suite: the real DLL and tool of the windows build, flown in a Linux
+# guest under QEMU through Wine's own DirectInput onto a kernel force-feedback
+# device, on each bus backend (evdev, SDL), and the device's requests checked
+# against the plug-in's calls (docs/guest.md).
+#
+#   guest/suite.sh [BUILD_DIR]     (default build/windows; it must be built)
+#
+# Exit status 0 when it passed or was skipped (it says why), 1 when it failed.
+# HAPTIWING_GUEST=off skips it; HAPTIWING_GUEST_TIME_LIMIT bounds the boot (s).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source=$(pwd)
+build=$(cd "${1:-build/windows}" && pwd)
+bin="$build/bin"
+work="$source/build/guest"
+started=$SECONDS
+
+skip() {
+    echo "guest suite: skipped: $*"
+    exit 0
+}
+fail() {
+    echo "guest suite: FAILED: $*" >&2
+    exit 1
+}
+
+[ "${HAPTIWING_GUEST:-on}" != off ] || skip "HAPTIWING_GUEST=off"
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo -n true 2>/dev/null || skip "building the guest image needs root (or sudo without a password)"
+    as_root=(sudo -n)
+fi
+case $(uname -m) in
+x86_64) ;;
+*) skip "the guest is an x86-64 machine; this host is $(uname -m)" ;;
+esac
+scripts/setup.sh guest >/dev/null || fail "could not install the guest's packages"
+command -v qemu-system-x86_64 >/dev/null || skip "qemu-system-x86_64 is not installed"
+[ -f "$bin/haptiwing-sim.exe" ] && [ -f "$bin/Vyro_Haptiwing.dll" ] ||
+    fail "$bin has no haptiwing-sim.exe and Vyro_Haptiwing.dll: build the windows preset first"
+
+image=$("${as_root[@]}" guest/image/build-image.sh) || fail "the guest image could not be built"
+echo "guest suite: image $image ($(cat "$image/ready"))"
+
+rm -rf "$work"
+payload="$work/payload"
+mkdir -p "$payload"
+gcc -static -O2 -Wall -Wextra -o "$payload/haptiwing-virtual-stick" guest/joystick/virtual_stick.c
+i686-w64-mingw32-gcc -O2 -Wall -static -o "$payload/dinput_probe.exe" guest/probe/dinput_probe.c \
+    -ldinput8 -ldxguid
+cp guest/payload/run.sh guest/payload/fly.sh "$payload/"
+echo "evdev sdl" >"$payload/backends"
+
+# The flight's INI: the sample's, with a gain below full so that the device's
+# own gain requests can be told from the plug-in's.
+sed 's/^GlobalJoystickGain=.*/GlobalJoystickGain=8/' samples/Haptiwing.ini >"$payload/Haptiwing.ini"
+cp samples/flights/quick-circuit.csv "$payload/flight.csv"
+
+# The expected calls: the same flight, the same build, the simulated stick.
+# (Paths relative to the checkout: the tool under Wine reads a leading / as an option.)
+expected="$work/expected"
+cmake/wine-run.sh "$bin/haptiwing-sim.exe" fly build/guest/payload/flight.csv \
+    --ini build/guest/payload/Haptiwing.ini --out build/guest/expected --quiet ||
+    fail "the flight with the simulated stick did not fly"
+
+if cmake/wine-run.sh "$bin/haptiwing-sim.exe" fly --help | grep -q -- '--stick.*system'; then
+    cp "$bin/haptiwing-sim.exe" "$bin/Vyro_Haptiwing.dll" "$bin/dinput8.dll" "$payload/"
+    flying=yes
+else
+    echo "guest suite: this haptiwing-sim.exe has no --stick system: only the probe runs in the guest"
+    flying=no
+fi
+echo "$flying" >"$payload/flying"
+
+results="$work/results"
+guest/boot.sh "$image" "$payload" "$results" "${HAPTIWING_GUEST_TIME_LIMIT:-480}" ||
+    fail "the guest did not complete (console: $results/serial.log)"
+
+status=0
+: >"$work/departures-seen.csv"
+for backend in $(cat "$payload/backends"); do
+    out="$results/$backend"
+    [ -f "$out/probe.log" ] || { echo "$backend: the probe did not run"; status=1; continue; }
+    grep -q '^Start 0x00000000' "$out/probe.log" ||
+        { echo "$backend: the probe played no force:"; sed 's/^/  /' "$out/probe.log"; status=1; }
+    arguments=(--backend "$backend" --expected "$expected/events.csv" --kernel "$out/kernel.log"
+        --probe "$out/probe.log" --departures guest/checks/departures.csv
+        --seen "$work/departures-seen.csv")
+    if [ "$flying" = yes ]; then
+        [ -f "$out/flight/events.csv" ] ||
+            { echo "$backend: the flight wrote no events.csv:"; tail -5 "$out/fly.log"; status=1; continue; }
+        arguments+=(--real "$out/flight/events.csv")
+    else
+        arguments+=(--probe-only)
+    fi
+    python3 guest/checks/check_flight.py "${arguments[@]}" || status=1
+done
+echo "guest suite: $([ $status -eq 0 ] && echo passed || echo FAILED) in $((SECONDS - started)) s" \
+    "($(cat "$results/accel")); results in $results"
+exit $status
