@@ -583,14 +583,7 @@ void Findings(std::string& out, const ReportBuilder& report) {
                "effects along Y (" +
                effects + ") are sent to the device but not felt.</p>\n";
     }
-    std::string refused;
-    for (int e = 0; e < kEffectCount; ++e) {
-        const EffectTally& tally = report.Effect(e);
-        if (tally.createTried && tally.createResult < 0) {
-            refused += std::string(refused.empty() ? "" : ", ") + kEffectNames[e].column + " (" +
-                       ResultNameOrHex(tally.createResult) + ")";
-        }
-    }
+    const std::string refused = RefusedEffects(report);
     if (!refused.empty()) {
         out += "<p class=\"finding\"><strong>The device refused to create</strong> " + refused +
                ": these effects never played.</p>\n";
@@ -626,6 +619,25 @@ void EffectTable(std::string& out, const ReportBuilder& report) {
            "paused " +
            std::to_string(report.DevicePauses()) + " times, " + Fixed(report.SecondsPaused(), 1) +
            " s in all).</p>\n";
+}
+
+// A table of times and what happened: every column but the last holds a
+// time or a duration and is right-aligned.
+void TimeTable(std::string& out, const char* title, const std::vector<std::string>& headings,
+               const std::vector<std::vector<std::string>>& rows) {
+    out += "<h2>" + std::string(title) + "</h2>\n<div class=\"scroll\"><table>\n<tr>";
+    for (const std::string& heading : headings) {
+        out += "<th>" + heading + "</th>";
+    }
+    out += "</tr>\n";
+    for (const std::vector<std::string>& row : rows) {
+        out += "<tr>";
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            out += (c + 1 < row.size() ? "<td class=\"n\">" : "<td>") + row[c] + "</td>";
+        }
+        out += "</tr>\n";
+    }
+    out += "</table></div>\n";
 }
 
 } // namespace
@@ -665,30 +677,23 @@ std::string ReportHtml(const ReportBuilder& report) {
     out += "<h2>Effects</h2>\n";
     EffectTable(out, report);
 
-    out += "<h2>Phases</h2>\n<div class=\"scroll\"><table>\n<tr><th>from</th><th>phase</th>"
-           "</tr>\n";
+    std::vector<std::vector<std::string>> rows;
     for (const TimedPhase& phase : report.Phases()) {
-        out += "<tr><td class=\"n\">" + Seconds(phase.start) + "</td><td>" + Escape(phase.name) +
-               "</td></tr>\n";
+        rows.push_back({Seconds(phase.start), Escape(phase.name)});
     }
-    out += "</table></div>\n";
-
-    out += "<h2>Events</h2>\n<div class=\"scroll\"><table>\n<tr><th>time</th><th>event</th>"
-           "</tr>\n";
+    TimeTable(out, "Phases", {"from", "phase"}, rows);
+    rows.clear();
     for (const TimedEvent& event : report.Events()) {
-        out += "<tr><td class=\"n\">" + Seconds(event.time) + "</td><td>" + Escape(event.label) +
-               "</td></tr>\n";
+        rows.push_back({Seconds(event.time), Escape(event.label)});
     }
-    out += "</table></div>\n";
-
-    out += "<h2>On-screen messages</h2>\n<div class=\"scroll\"><table>\n<tr><th>time</th>"
-           "<th>shown for</th><th>text</th></tr>\n";
+    TimeTable(out, "Events", {"time", "event"}, rows);
+    rows.clear();
     for (const TimedMessage& message : report.Messages()) {
-        out += "<tr><td class=\"n\">" + Seconds(message.time) + "</td><td class=\"n\">" +
-               std::to_string(message.seconds) + " s</td><td>" + Escape(message.text) +
-               "</td></tr>\n";
+        rows.push_back(
+            {Seconds(message.time), std::to_string(message.seconds) + " s", Escape(message.text)});
     }
-    out += "</table></div>\n</body>\n</html>\n";
+    TimeTable(out, "On-screen messages", {"time", "shown for", "text"}, rows);
+    out += "</body>\n</html>\n";
     return out;
 }
 
