@@ -27,12 +27,13 @@ struct Layout {
     double laneUnit;  // the height of 100 % of full force
     double valueLane; // the height of a flight value lane
     double laneGap;
-    int labelRows;
+    int phaseRows; // rows for the phase names above the plot
+    int eventRows; // ... and for the event names below it
     double PlotWidth() const { return width - left - right; }
 };
 
-constexpr Layout kWide{"wide", 1000, 110, 64, 11, 32, 26, 6, 3};
-constexpr Layout kNarrow{"narrow", 480, 80, 62, 12, 28, 22, 5, 3};
+constexpr Layout kWide{"wide", 1000, 110, 64, 11, 32, 26, 6, 3, 4};
+constexpr Layout kNarrow{"narrow", 480, 80, 62, 12, 28, 22, 5, 3, 4};
 
 const char* const kEffectColours[kEffectCount] = {
     "#8c564b", "#d62728", "#ff7f0e", "#1f77b4", "#1f77b4", "#5e60ce", "#5e60ce",
@@ -201,7 +202,7 @@ struct Label {
 
 // Labels in rows from `firstRowY`, each `step` further; returns the rows used.
 int DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Label>& labels,
-                  double firstRowY, double step, const char* cssClass, bool marker) {
+                  int rowCount, double firstRowY, double step, const char* cssClass, bool marker) {
     std::vector<LabelSlot> slots;
     const double limit = layout.width - 2;
     for (const Label& label : labels) {
@@ -211,7 +212,7 @@ int DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Labe
         slots.push_back(
             {after + width <= limit ? after : std::max(0.0, label.x - 2 - width), width});
     }
-    const std::vector<int> rows = PlaceLabels(slots, layout.labelRows, limit, layout.font * 0.6);
+    const std::vector<int> rows = PlaceLabels(slots, rowCount, limit, layout.font * 0.6);
     int used = 0;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (rows[i] < 0) {
@@ -300,8 +301,8 @@ private:
         }
         const double firstRow = layout_.font + 4;
         std::string names;
-        const int rows =
-            DrawLabelRows(names, layout_, labels, firstRow, RowStep(), "phase-name", true);
+        const int rows = DrawLabelRows(names, layout_, labels, layout_.phaseRows, firstRow,
+                                       RowStep(), "phase-name", true);
         phaseNames_ = names;
         return firstRow + std::max(rows, 1) * RowStep();
     }
@@ -494,8 +495,8 @@ private:
         inner += "<text class=\"axis-title\" x=\"" + Num(layout_.left + layout_.PlotWidth() / 2) +
                  "\" y=\"" + Num(titleY) + "\">" + Escape(ticks.title) + "</text>\n";
         const double eventsY = titleY + layout_.font + 8;
-        const int rows =
-            DrawLabelRows(inner, layout_, events, eventsY, RowStep(), "event-name", true);
+        const int rows = DrawLabelRows(inner, layout_, events, layout_.eventRows, eventsY,
+                                       RowStep(), "event-name", true);
         const double height = eventsY + std::max(rows, 0) * RowStep() + 4;
 
         std::string out = "<svg class=\"plot " + std::string(layout_.name) +
