@@ -75,6 +75,8 @@ public:
             sink_.OnMessage({frame, message.text, message.seconds});
         }
         host_.messages.clear();
+        // The flaps request of every frame, which the replay does not show.
+        host_.sentMessages.clear();
     }
 
     // Whether the plug-in has opened a joystick.

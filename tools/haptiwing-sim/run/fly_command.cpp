@@ -165,7 +165,10 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     }
     if (!arguments.quiet) {
         out << report.SummaryText(arguments.outDir, files.names());
-        out << "Report: " << (fs::path(arguments.outDir) / "report.html").string() << "\n";
+        // In full, as the tool may run from anywhere.
+        out << "Report: "
+            << fs::absolute(fs::path(arguments.outDir) / "report.html").lexically_normal().string()
+            << "\n";
     }
     if (result.stopped) {
         err << "haptiwing-sim: stopped after frame " << result.framesFlown
