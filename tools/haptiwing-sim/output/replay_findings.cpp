@@ -31,7 +31,7 @@ std::string RefusedEffects(const ReportBuilder& report) {
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectTally& tally = report.Effect(e);
         if (tally.createTried && tally.createResult < 0) {
-            refused += std::string(refused.empty() ? "" : ", ") + kEffectNames[e].column + " (" +
+            refused += std::string(refused.empty() ? "" : ", ") + kEffectRoster[e].name + " (" +
                        ResultNameOrHex(tally.createResult) + ")";
         }
     }
@@ -39,7 +39,7 @@ std::string RefusedEffects(const ReportBuilder& report) {
 }
 
 std::string NotFeltReason(const ReportBuilder& report, int effect) {
-    if (report.OneActuatedAxis() && kEffectNames[effect].axis == 'Y') {
+    if (report.OneActuatedAxis() && StickAxisOf(kEffectRoster[effect]) == 'Y') {
         return std::string("pushes along Y, but ") + kOneAxisFinding;
     }
     return std::string();
