@@ -51,7 +51,7 @@ void Findings(std::string& out, const ReportBuilder& report) {
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectTally& tally = report.Effect(e);
         if (tally.createTried && tally.createResult < 0) {
-            refused += std::string(refused.empty() ? "" : ", ") + kEffectNames[e].column + " (" +
+            refused += std::string(refused.empty() ? "" : ", ") + kEffectRoster[e].name + " (" +
                        ResultNameOrHex(tally.createResult) + ")";
         }
     }
@@ -74,7 +74,7 @@ void EffectTable(std::string& out, const ReportBuilder& report) {
     const double duration = report.Duration() > 0 ? report.Duration() : 1;
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectTally& s = report.Effect(e);
-        Row row{{kEffectNames[e].column}, "", s.everPlayed};
+        Row row{{kEffectRoster[e].name}, "", s.everPlayed};
         if (s.everPlayed) {
             row.cells[1] = Range(std::to_string(s.lowest), std::to_string(s.highest));
             row.cells[2] = Range(Share(s.lowest), Share(s.highest)) + " %";

@@ -27,7 +27,7 @@ std::string NeverPlayedReason(const ReportBuilder& report, int effect) {
 }
 
 std::string NotFeltReason(const ReportBuilder& report, int effect) {
-    if (report.OneActuatedAxis() && kEffectNames[effect].axis == 'Y') {
+    if (report.OneActuatedAxis() && StickAxisOf(kEffectRoster[effect]) == 'Y') {
         return std::string("pushes along Y, but ") + kOneAxisFinding;
     }
     return std::string();

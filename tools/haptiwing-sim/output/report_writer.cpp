@@ -346,9 +346,9 @@ private:
         const std::string notFelt = NotFeltReason(report_, e);
         const char* colour = notFelt.empty() ? kEffectColours[e] : "#9a9a9a";
 
-        out += "<g class=\"series\" data-series=\"" + std::string(kEffectNames[e].column) + "\">\n";
+        out += "<g class=\"series\" data-series=\"" + std::string(kEffectRoster[e].name) + "\">\n";
         out += "<title>" +
-               Escape(std::string(kEffectNames[e].column) + ": " + kEffectNames[e].role) +
+               Escape(std::string(kEffectRoster[e].name) + ": " + kEffectRoster[e].feel) +
                "</title>\n";
         out += "<rect class=\"lane\" x=\"" + Num(layout_.left) + "\" y=\"" + Num(top) +
                "\" width=\"" + Num(layout_.PlotWidth()) + "\" height=\"" + Num(bottom - top) +
@@ -360,7 +360,7 @@ private:
                    "\" x2=\"" + Num(Right()) + "\" y2=\"" + Num(zero) + "\"/>\n";
         }
         out += "<text class=\"lane-name\" x=\"" + Num(layout_.left - 6) + "\" y=\"" +
-               Num(top + layout_.laneUnit / 2 + 4) + "\">" + kEffectNames[e].column + "</text>\n";
+               Num(top + layout_.laneUnit / 2 + 4) + "\">" + kEffectRoster[e].name + "</text>\n";
         // One scale for every lane: said on the first, and where a lane goes below 0.
         if (e == 0 || signedLane) {
             out += ScaleText(top + layout_.font - 2, "100 %");
@@ -574,8 +574,8 @@ void Findings(std::string& out, const ReportBuilder& report) {
     if (report.OneActuatedAxis()) {
         std::string effects;
         for (int e = 0; e < kEffectCount; ++e) {
-            if (kEffectNames[e].axis == 'Y') {
-                effects += std::string(effects.empty() ? "" : ", ") + kEffectNames[e].column;
+            if (StickAxisOf(kEffectRoster[e]) == 'Y') {
+                effects += std::string(effects.empty() ? "" : ", ") + kEffectRoster[e].name;
             }
         }
         out += "<p class=\"finding\"><strong>The stick has only one actuated axis (X)</strong> "
@@ -587,7 +587,7 @@ void Findings(std::string& out, const ReportBuilder& report) {
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectTally& tally = report.Effect(e);
         if (tally.createTried && tally.createResult < 0) {
-            refused += std::string(refused.empty() ? "" : ", ") + kEffectNames[e].column + " (" +
+            refused += std::string(refused.empty() ? "" : ", ") + kEffectRoster[e].name + " (" +
                        ResultNameOrHex(tally.createResult) + ")";
         }
     }
@@ -604,8 +604,8 @@ void EffectTable(std::string& out, const ReportBuilder& report) {
     const double duration = report.Duration() > 0 ? report.Duration() : 1;
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectTally& s = report.Effect(e);
-        out += "<tr><td>" + std::string(kEffectNames[e].column) + "</td><td>" +
-               kEffectNames[e].global + "</td><td>" + Escape(kEffectNames[e].role) + "</td>";
+        out += "<tr><td>" + std::string(kEffectRoster[e].name) + "</td><td>" +
+               kEffectRoster[e].global + "</td><td>" + Escape(kEffectRoster[e].feel) + "</td>";
         if (s.everPlayed) {
             out += "<td class=\"n\">" + Escape(Range(s.lowest, s.highest, Share)) +
                    "</td><td class=\"n\">" + Escape(Range(s.lowest, s.highest, Magnitude)) +
