@@ -11,7 +11,7 @@
 # OUT_DIR/accel the accelerator used. Exit status 124 when the time limit ran out.
 set -euo pipefail
 image=$1 payload=$2 out=$3 limit=${4:-300}
-kvm_probe=${HAPTIWING_KVM_PROBE:-20}
+kvm_probe=${HAPTIWING_KVM_PROBE:-12}
 
 mkdir -p "$out"
 disks=$(mktemp -d)
