@@ -5,17 +5,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 namespace fuzzing {
 
 namespace {
-
-std::string FileBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 void CheckDirectInput() {
     for (const std::string& violation : simdi::Violations()) {
@@ -59,10 +52,11 @@ void Violation(const std::string& what) {
     std::abort();
 }
 
-void CheckSessionEnd(const standin::StandInHost& host, const WorkFolder& folder) {
+void CheckSessionEnd(const standin::StandInHost& host, const WorkFolder& folder,
+                     const std::string& log) {
     CheckDirectInput();
     CheckHostSlots(host);
-    CheckLog(FileBytes(folder.logPath()));
+    CheckLog(log);
     for (const std::string& stray : folder.StrayFiles()) {
         Violation("written outside the plug-in's files: " + stray);
     }

@@ -20,6 +20,7 @@ constexpr std::chrono::milliseconds kLongestCall{500};
 // After DLLKill: every DirectInput object released, in order; the host asked
 // only for the slots the plug-in is meant to use; every log line within the
 // log's limit and ending CR LF; no file but the INI and the log written.
-void CheckSessionEnd(const standin::StandInHost& host, const WorkFolder& folder);
+void CheckSessionEnd(const standin::StandInHost& host, const WorkFolder& folder,
+                     const std::string& log);
 
 } // namespace fuzzing

@@ -1,6 +1,7 @@
 // The seeded soak: scripts from a seed, run one load after another until the
 // frames are flown, with the heap measured every million frames (it must not
-// grow) and LeakSanitizer asked regularly. Inputs are the corpus files with a
+// grow), LeakSanitizer asked regularly and now and then a script run twice
+// to see that it gives the same outcome. Inputs are the corpus files with a
 // few bytes changed, or random bytes when no corpus is given.
 //   plugin_soak [--seed N] [--frames N] [--corpus DIR]
 #include "script_codec.h"
@@ -25,6 +26,9 @@ namespace {
 
 constexpr std::uint64_t kReportEvery = 1000000;
 constexpr std::uint64_t kLeakCheckEvery = 2000; // sessions
+// Every so many sessions the script runs twice: a different outcome means a
+// session depends on what ran before it, and its input would not reproduce.
+constexpr std::uint64_t kRepeatEvery = 50;
 
 std::vector<std::string> ReadCorpus(const std::string& folder) {
     std::vector<std::string> inputs;
@@ -75,12 +79,18 @@ void CheckLeaks(std::uint64_t firstSession, std::uint64_t sessions) {
     }
 }
 
+void WriteBytes(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
     std::uint64_t seed = 1;
     std::uint64_t frames = 10000000;
     std::string corpusFolder;
+    std::uint64_t saveInput = 0;
+    std::string savePath;
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--seed") == 0) {
             seed = std::strtoull(argv[i + 1], nullptr, 10);
@@ -88,20 +98,48 @@ int main(int argc, char** argv) {
             frames = std::strtoull(argv[i + 1], nullptr, 10);
         } else if (std::strcmp(argv[i], "--corpus") == 0) {
             corpusFolder = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--save-input") == 0 && i + 2 < argc) {
+            saveInput = std::strtoull(argv[i + 1], nullptr, 10);
+            savePath = argv[i + 2];
+            ++i;
         }
     }
     const std::vector<std::string> corpus = ReadCorpus(corpusFolder);
     std::mt19937_64 random(seed);
+    if (!savePath.empty()) {
+        // The inputs depend on the seed and the corpus alone: input n is
+        // made again without running the ones before.
+        std::string input;
+        for (std::uint64_t i = 0; i <= saveInput; ++i) {
+            input = NextInput(random, corpus);
+        }
+        WriteBytes(savePath, input);
+        return 0;
+    }
     fuzzing::SessionRunner runner;
     std::uint64_t nextReport = kReportEvery;
     std::uint64_t lastChecked = 0;
     std::printf("plugin_soak: seed %llu, %llu frames, %zu corpus inputs\n",
                 static_cast<unsigned long long>(seed), static_cast<unsigned long long>(frames),
                 corpus.size());
-    while (runner.totals().frames < frames) {
+    for (std::uint64_t index = 0; runner.totals().frames < frames; ++index) {
         const std::string input = NextInput(random, corpus);
-        runner.Run(fuzzing::DecodeScript(reinterpret_cast<const std::uint8_t*>(input.data()),
-                                         input.size()));
+        const fuzzing::Script script = fuzzing::DecodeScript(
+            reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
+        const fuzzing::SessionOutcome outcome = runner.Run(script);
+        if (index % kRepeatEvery == 0) {
+            const fuzzing::SessionOutcome again = runner.Run(script);
+            if (!fuzzing::SameOutcome(again, outcome)) {
+                WriteBytes("soak-repeat-first.log", outcome.log);
+                WriteBytes("soak-repeat-second.log", again.log);
+                std::fprintf(stderr,
+                             "plugin_soak: input %llu gave another outcome when repeated (logs in "
+                             "soak-repeat-*.log; --save-input %llu FILE writes the input)\n",
+                             static_cast<unsigned long long>(index),
+                             static_cast<unsigned long long>(index));
+                std::abort();
+            }
+        }
         const fuzzing::RunTotals& totals = runner.totals();
         if (totals.sessions - lastChecked >= kLeakCheckEvery) {
             CheckLeaks(lastChecked, totals.sessions);

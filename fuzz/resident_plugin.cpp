@@ -74,6 +74,9 @@ ResidentPlugin::ResidentPlugin() : library_(standin::PluginLibrary::DefaultPath(
     if (regions_.empty()) {
         Fatal("no .data or .bss in the plug-in");
     }
+    // The copy stays loaded until the program ends, however it ends: its
+    // file is not needed any more.
+    std::remove(module.dli_fname);
 }
 
 void ResidentPlugin::RestoreLoadState() {

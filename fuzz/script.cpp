@@ -5,7 +5,8 @@
 namespace fuzzing {
 
 const std::vector<std::string> kSectionNames = {
-    "Haptiwing options", "Cessna 172", "Piper J-3 Cub", "Extra 300", "", "Boeing 747-400",
+    "Haptiwing options", "Cessna 172", "Piper PA-28R Arrow",           "Beechcraft Baron 58",
+    "Learjet 45",        "",           "Fieseler Storch \xC3\xA9\xFF",
 };
 
 const std::vector<std::string> kKeyNames = {

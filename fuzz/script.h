@@ -101,6 +101,7 @@ struct Step {
         kFailAllocation,
         kWindow, // the host's window: reopened with a title, or closed
         kAdvanceDeviceClock,
+        kQueryExports, // DLLGetSDKVersion and DLLGetReferenceNumber, at any time
         kKindCount
     };
     Kind kind = kFrames;

@@ -1,5 +1,7 @@
 #include "script_codec.h"
 
+#include "host/plugin_records.h"
+
 #include <cfloat>
 #include <climits>
 #include <cmath>
@@ -81,6 +83,9 @@ const DWORD kStateWords[] = {
     DIGFFS_PAUSED | DIGFFS_ACTUATORSON,
     0,
     0xFFFFFFFFu};
+
+// The registered object type's codes first: the host asks for others too.
+const std::uint32_t kObjectCodes[] = {kObjectTypeCode1, kObjectTypeCode2, 0, 0xFFFFFFFFu};
 
 const GUID* const kEffectTypes[] = {&GUID_Spring,     &GUID_Damper,        &GUID_Inertia,
                                     &GUID_Friction,   &GUID_ConstantForce, &GUID_RampForce,
@@ -349,8 +354,8 @@ void Transfer(Io& io, Step& step) {
         Picked(io, step.word, kStateWords);
         break;
     case Step::kInstantiate:
-        io.Raw(step.word);
-        io.Raw(step.word2);
+        Picked(io, step.word, kObjectCodes);
+        Picked(io, step.word2, kObjectCodes);
         break;
     case Step::kAdvanceDeviceClock:
         io.Raw(step.word);

@@ -3,11 +3,13 @@
 // for quick inputs, plus the start-up variants that matter (polling on, no
 // joystick, a refused kind, odd frame times).
 //   fuzz_seed_writer <samples folder> <output folder>
+#include "host/plugin_records.h"
 #include "input/circuit.h"
 #include "input/flight_csv.h"
 #include "script_codec.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -117,8 +119,37 @@ void AddFlight(Script& script, const hsim::Flight& flight, std::size_t first, st
     }
 }
 
+// A section, named by its index in kSectionNames, with keys given by their
+// index in kKeyNames, before everything else in the INI.
+void PrependSection(Script& script, std::uint8_t section,
+                    const std::vector<std::pair<std::uint8_t, std::string>>& keys) {
+    std::vector<IniLine> lines(1);
+    lines[0].kind = IniLine::kSection;
+    lines[0].name = section;
+    for (const auto& [key, value] : keys) {
+        IniLine line;
+        line.kind = IniLine::kKey;
+        line.name = key;
+        line.value = value;
+        lines.push_back(line);
+    }
+    auto& ini = script.setup.ini.lines;
+    ini.insert(ini.begin(), lines.begin(), lines.end());
+}
+
+void Polling(Script& script) {
+    PrependSection(script, 0, {{0, "1"}}); // UseJoystickState=1
+}
+
 void Write(const fs::path& folder, const std::string& name, const Script& script) {
     const std::string bytes = fuzzing::EncodeScript(script);
+    // The fuzzer must read back the script written, or the seed is another.
+    const Script decoded =
+        fuzzing::DecodeScript(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    if (fuzzing::EncodeScript(decoded) != bytes) {
+        std::fprintf(stderr, "fuzz_seed_writer: %s does not decode to itself\n", name.c_str());
+        std::exit(1);
+    }
     std::ofstream(folder / name, std::ios::binary) << bytes;
 }
 
@@ -167,18 +198,59 @@ int main(int argc, char** argv) {
         AddFlight(script, circuit, 0, kFramesPerSeed);
         Write(out, name, script);
     };
-    variant("polling", [](Script& script) {
-        IniLine line;
-        line.kind = IniLine::kKey;
-        line.name = 0; // UseJoystickState, in the options section that comes first
-        line.value = "1";
-        script.setup.ini.lines.insert(script.setup.ini.lines.begin(), line);
-        IniLine section;
-        section.kind = IniLine::kSection;
-        section.name = 0;
-        script.setup.ini.lines.insert(script.setup.ini.lines.begin(), section);
+    variant("polling", Polling);
+    variant("polling-not-implemented", [](Script& script) {
+        Polling(script);
+        script.setup.joysticks[0].forceFeedbackStateResult = E_NOTIMPL;
+    });
+    variant("polling-failing", [](Script& script) {
+        Polling(script);
+        script.setup.joysticks[0].forceFeedbackStateResult = E_FAIL;
+    });
+    variant("polling-switched", [](Script& script) {
+        Polling(script);
+        Step off;
+        off.kind = Step::kSwitchStick;
+        off.word = DIGFFS_ACTUATORSON | DIGFFS_USERFFSWITCHOFF;
+        script.steps.push_back(off);
+        script.steps.push_back(Frames(40, 0.05f));
+    });
+    variant("ini-extremes", [](Script& script) {
+        // The first of two equal sections is the one read.
+        PrependSection(
+            script, 1, // the host's aircraft, "Cessna 172"
+            {{5, "0"}, {3, "0x7FFFFFFF"}, {4, "-40"}, {6, "-5"}, {7, "+99999"}, {8, "0"}});
+        PrependSection(script, 0, {{2, "99999"}, {1, "0"}});
     });
     variant("no-joystick", [](Script& script) { script.setup.joysticks.clear(); });
+    variant("objects", [](Script& script) {
+        for (Step::Kind kind : {Step::kQueryExports, Step::kControlCanBeUsed, Step::kStartSituation,
+                                Step::kEndSituation}) {
+            script.steps.push_back(Callback(kind));
+        }
+        for (std::uint32_t code2 : {kObjectTypeCode2, kObjectTypeCode2, 0u}) {
+            Step instantiate = Callback(Step::kInstantiate);
+            instantiate.word = kObjectTypeCode1;
+            instantiate.word2 = code2;
+            script.steps.push_back(instantiate);
+        }
+        script.steps.push_back(Callback(Step::kDestroyObject));
+        script.steps.push_back(Callback(Step::kDestroyObject));
+    });
+    // Each DirectInput method failing, always or from its tenth call.
+    for (std::size_t method = 0; method < static_cast<std::size_t>(simdi::Method::Count);
+         ++method) {
+        for (const auto mode : {fuzzing::StickFailure::kAlways, fuzzing::StickFailure::kFrom}) {
+            fuzzing::StickFailure failure;
+            failure.method = static_cast<simdi::Method>(method);
+            failure.mode = mode;
+            failure.nth = 10;
+            failure.result = mode == fuzzing::StickFailure::kAlways ? E_FAIL : DIERR_INPUTLOST;
+            variant(std::string("fail-") + simdi::MethodName(failure.method) +
+                        (mode == fuzzing::StickFailure::kAlways ? "-always" : "-from-10"),
+                    [&](Script& script) { script.setup.failures = {failure}; });
+        }
+    }
     variant("refused-inertia", [](Script& script) {
         script.setup.joysticks[0].refusedEffects = {GUID_Inertia};
         script.setup.joysticks[0].refusedEffectResult = DI_DOWNLOADSKIPPED;

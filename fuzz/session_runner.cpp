@@ -6,7 +6,10 @@
 #include "simdi.h"
 #include "stand_in_host.h"
 
+#include <cctype>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -16,6 +19,11 @@ namespace {
 
 void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::string FileBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void ApplyFailure(const StickFailure& failure) {
@@ -179,6 +187,10 @@ public:
         case Step::kAdvanceDeviceClock:
             simdi::AdvanceTime(step.word);
             break;
+        case Step::kQueryExports:
+            Timed("DLLGetSDKVersion", [&] { session_.exports().DLLGetSDKVersion(); });
+            Timed("DLLGetReferenceNumber", [&] { session_.exports().DLLGetReferenceNumber(); });
+            break;
         default:
             // The plug-in's callbacks exist only between DLLInit and DLLKill.
             return !initialised_ || Callback(step);
@@ -245,11 +257,44 @@ private:
 
 SessionRunner::SessionRunner() = default;
 
-void SessionRunner::Run(const Script& script) {
+namespace {
+
+// The log with the numbers after "Window( ) : " left out.
+std::string WithoutWindowHandles(const std::string& log) {
+    static const std::string kHandleLabel = "Window( ) : ";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = log.find(kHandleLabel); at != std::string::npos;
+         at = log.find(kHandleLabel, from)) {
+        at += kHandleLabel.size();
+        out.append(log, from, at - from);
+        while (at < log.size() &&
+               (std::isdigit(static_cast<unsigned char>(log[at])) || log[at] == '-')) {
+            ++at;
+        }
+        from = at;
+    }
+    out.append(log, from, std::string::npos);
+    return out;
+}
+
+} // namespace
+
+bool SameOutcome(const SessionOutcome& a, const SessionOutcome& b) {
+    return a.messages == b.messages && WithoutWindowHandles(a.log) == WithoutWindowHandles(b.log);
+}
+
+SessionOutcome SessionRunner::Run(const Script& script) {
     const Setup& setup = script.setup;
     plugin_.RestoreLoadState();
     simdi::Reset();
+    // The invariants need the reference counts and the order violations,
+    // not the record of every call, which would cost most of the time.
+    simdi::SetRecording(false);
     simalloc::StopFailingAllocations();
+    // The C runtime's generator as in a fresh process, so that a session
+    // does not depend on the ones before it and its input reproduces it.
+    std::srand(1);
     folder_.Enter(setup.directoryLength, setup.modulesFolder);
     if (setup.ini.present && setup.modulesFolder) {
         WriteFile(folder_.iniPath(), RenderIni(setup.ini));
@@ -260,6 +305,7 @@ void SessionRunner::Run(const Script& script) {
     for (const StickFailure& failure : setup.failures) {
         ApplyFailure(failure);
     }
+    SessionOutcome outcome;
     {
         Load load(plugin_.exports(), setup, totals_);
         if (setup.failingAllocation >= 0) {
@@ -274,7 +320,11 @@ void SessionRunner::Run(const Script& script) {
         }
         load.Kill();
         simalloc::StopFailingAllocations();
-        CheckSessionEnd(load.host(), folder_);
+        outcome.log = FileBytes(folder_.logPath());
+        for (const standin::ShownMessage& message : load.host().messages) {
+            outcome.messages.push_back(std::to_string(message.seconds) + " " + message.text);
+        }
+        CheckSessionEnd(load.host(), folder_, outcome.log);
     }
     ++totals_.sessions;
     // Nothing of the session stays: what the plug-in still points to after
@@ -282,6 +332,7 @@ void SessionRunner::Run(const Script& script) {
     simdi::Reset();
     plugin_.RestoreLoadState();
     folder_.Leave();
+    return outcome;
 }
 
 } // namespace fuzzing

@@ -8,8 +8,19 @@
 #include "work_folder.h"
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace fuzzing {
+
+// What a session left that a person would see: the log and the on-screen
+// messages. The same script gives the same outcome every time, but for the
+// window handles the log names: each host window gets a new one.
+struct SessionOutcome {
+    std::string log;
+    std::vector<std::string> messages;
+};
+bool SameOutcome(const SessionOutcome& a, const SessionOutcome& b);
 
 struct RunTotals {
     std::uint64_t sessions = 0;
@@ -22,7 +33,7 @@ public:
 
     // Aborts on any violation; afterwards the plug-in's globals are as at
     // load and nothing of the session is left but what leaked.
-    void Run(const Script& script);
+    SessionOutcome Run(const Script& script);
     const RunTotals& totals() const { return totals_; }
 
 private:

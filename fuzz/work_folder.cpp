@@ -16,14 +16,9 @@ constexpr std::size_t kLongestComponent = 200;
 
 } // namespace
 
-WorkFolder::WorkFolder() : previous_(fs::current_path().string()) {
-    root_ = (fs::temp_directory_path() / ("haptiwing-fuzz-" + std::to_string(getpid()))).string();
-    fs::create_directories(root_);
-}
-
-WorkFolder::~WorkFolder() {
-    std::error_code ignored;
-    fs::remove_all(root_, ignored);
+WorkFolder::WorkFolder()
+    : previous_(fs::current_path().string()),
+      root_((fs::temp_directory_path() / ("haptiwing-fuzz-" + std::to_string(getpid()))).string()) {
 }
 
 void WorkFolder::Enter(std::size_t length, bool modulesFolder) {
@@ -43,7 +38,7 @@ void WorkFolder::Enter(std::size_t length, bool modulesFolder) {
 
 void WorkFolder::Leave() {
     fs::current_path(previous_);
-    fs::remove_all(fs::path(root_) / "w");
+    fs::remove_all(root_);
 }
 
 std::vector<std::string> WorkFolder::StrayFiles() const {

@@ -1,6 +1,7 @@
 // The folders a session runs in: a root of its own under the temporary
 // folder, and below it the host's working directory, made afresh for each
-// session with a chosen path length and with or without Modules/Pc.
+// session with a chosen path length and with or without Modules/Pc. Both go
+// when the session ends; a session that aborted leaves them to look at.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,6 @@ namespace fuzzing {
 class WorkFolder {
 public:
     WorkFolder();
-    ~WorkFolder();
 
     WorkFolder(const WorkFolder&) = delete;
     WorkFolder& operator=(const WorkFolder&) = delete;
@@ -20,9 +20,9 @@ public:
     // Makes the working directory (a path of about `length` characters;
     // short for 0) and makes it current.
     void Enter(std::size_t length, bool modulesFolder);
-    // Back to the directory current before; the working directory is
-    // removed. Between sessions the program's own relative paths (libFuzzer's
-    // corpus) mean what they meant at start.
+    // Back to the directory current before; the root is removed. Between
+    // sessions the program's own relative paths (libFuzzer's corpus) mean
+    // what they meant at start.
     void Leave();
 
     std::string iniPath() const { return directory_ + "/Modules/Pc/Haptiwing.ini"; }

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the two builds need on a Debian 12 machine, skipping what is
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
-# cross compiler, Wine (32-bit) to run the Windows build, and clang 14 with
-# its sanitizer and libFuzzer runtimes for the fuzz preset.
+# cross compiler, Wine (32-bit) to run the Windows build, clang 14 with its
+# sanitizer and libFuzzer runtimes for the fuzz preset, and Chromium to render
+# the replay report headless.
 #
 #   scripts/setup.sh          the builds' packages
 #   scripts/setup.sh guest    what the guest suite needs besides (QEMU, debootstrap)
@@ -23,6 +24,8 @@ build_packages=(
     clang-14
     libclang-rt-14-dev
     python3
+    chromium
+    fonts-dejavu-core
 )
 guest_packages=(
     qemu-system-x86

@@ -169,7 +169,10 @@ TEST_F(CommandLine, FlyWithNoArgumentsFliesTheCircuitIntoOut) {
     EXPECT_THAT(run.out, HasSubstr("slow flight, flaps 3"));
     EXPECT_THAT(run.out, HasSubstr("touchdown at -1.5 m/s"));
     EXPECT_THAT(run.out, HasSubstr("Vyro_Haptiwing initialised : "));
-    EXPECT_THAT(run.out, HasSubstr("Report: out"));
+    EXPECT_THAT(
+        run.out,
+        HasSubstr("Report: " +
+                  (fs::current_path() / "out" / "report.html").lexically_normal().string()));
 }
 
 TEST_F(CommandLine, OutChoosesTheFolderAndQuietPrintsNothing) {

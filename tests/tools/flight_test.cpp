@@ -3,7 +3,7 @@
 #include "input/circuit.h"
 #include "input/flight_csv.h"
 #include "input/stick_presets.h"
-#include "output/flight_summary.h"
+#include "output/report_builder.h"
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"
 #include "sample_files.h"
@@ -14,6 +14,7 @@
 
 #include <ostream>
 #include <string>
+#include <vector>
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -119,7 +120,8 @@ TEST_F(Replay, CircuitGearShakesWhileMovingAndKnocksWhenLocked) {
     EXPECT_FALSE(result.record.frames.at(locked + 2).Plays(kGearMove));
     EXPECT_TRUE(result.record.frames.at(locked + 2).Plays(kGearLock));
     EXPECT_FALSE(result.record.frames.at(locked + 120).Plays(kGearLock));
-    const hsim::EffectSummary lock = hsim::SummariseEffect(result.record, kGearLock);
+    const hsim::ReportBuilder report = hsim::BuildReport(circuit, result.record);
+    const hsim::EffectTally& lock = report.Effect(kGearLock);
     EXPECT_EQ(lock.starts, 2u);
 }
 
@@ -197,6 +199,73 @@ INSTANTIATE_TEST_SUITE_P(
                       StickCase{"refuses-conditions", "Vyro_Haptiwing initialised : ",
                                 "g_pRollAccelEff->Start(INFINITE);",
                                 "g_pXSpringEff->Start(INFINITE);", false, false}));
+
+// What the pilot is told when the stick could not give every effect: in
+// the summary, at the top of the report, and in events.csv.
+struct FindingCase {
+    const char* stick;
+    std::vector<std::string> summary; // parts of the terminal summary
+    const char* reportTop;            // said before the first plot
+    std::vector<std::string> events;  // parts of events.csv
+};
+
+std::ostream& operator<<(std::ostream& out, const FindingCase& c) {
+    return out << c.stick;
+}
+
+class ReplayFindings : public Replay, public ::testing::WithParamInterface<FindingCase> {};
+
+TEST_P(ReplayFindings, SayWhyAnEffectWasNotFelt) {
+    const FindingCase& c = GetParam();
+    const hsim::FlyResult result = Fly(circuit, c.stick);
+    const hsim::ReportBuilder report = hsim::BuildReport(circuit, result.record);
+    const std::string summary = report.SummaryText("out", {});
+    for (const std::string& part : c.summary) {
+        EXPECT_THAT(summary, HasSubstr(part));
+    }
+    const std::string html = report.Html();
+    const std::size_t said = html.find(c.reportTop);
+    EXPECT_LT(said, html.find("<svg")) << c.reportTop;
+    const std::string events = hsim::EventsCsv(circuit, result.record);
+    for (const std::string& part : c.events) {
+        EXPECT_THAT(events, HasSubstr(part));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sticks, ReplayFindings,
+    ::testing::Values(
+        FindingCase{"small-memory",
+                    {"The device refused to create touchdown (DIERR_DEVICEFULL), gear_lock "
+                     "(DIERR_DEVICEFULL), roll_push (DIERR_DEVICEFULL)",
+                     "roll_push   never played: the device refused to create it "
+                     "(DIERR_DEVICEFULL)"},
+                    "The device refused to create</strong> touchdown (DIERR_DEVICEFULL)",
+                    {"IDirectInputDevice8A::CreateEffect,2,roll_push,0x80040201 "
+                     "DIERR_DEVICEFULL,created 0",
+                     "IDirectInputDevice8A::CreateEffect,2,taxi,0x00000000 DI_OK,created 3"}},
+        FindingCase{"one-axis",
+                    {"The stick has only one actuated axis (X)", "y_spring    0 .. 3858",
+                     "not felt: pushes along Y, but the stick has only one actuated axis (X)"},
+                    "The stick has only one actuated axis (X)",
+                    {}},
+        FindingCase{
+            "none", {"No joystick was found", "(no section read"}, "No joystick was found", {}}));
+
+TEST_F(Replay, StartsAreStartCallsAndThePauseIsCountedApart) {
+    const hsim::FlyResult result = Fly(circuit);
+    const hsim::ReportBuilder report = hsim::BuildReport(circuit, result.record);
+    // Started once by the start-up, stopped at the end of the situation; the
+    // pause and resume in between are no new start.
+    EXPECT_EQ(report.Effect(kXSpring).starts, 1u);
+    EXPECT_EQ(report.Effect(kXSpring).pauses, 1u);
+    // The pause of the flight, and the one while no situation runs.
+    EXPECT_EQ(report.DevicePauses(), 2u);
+    EXPECT_EQ(report.Effect(kGearLock).starts, 2u);
+    EXPECT_THAT(report.SummaryText("out", {}),
+                HasSubstr("Aircraft \"Piper PA-28R Arrow\", section [Piper PA-28R Arrow] of "
+                          "pilot.ini"));
+}
 
 TEST_F(Replay, FollowingTheActuatorSwitchAStickSwitchedOffFeelsNoFlight) {
     testing_support::WriteFile("pilot.ini",

@@ -29,8 +29,8 @@ grep -q "has no force-feedback joystick for the plug-in" <<<"$output" || fail "n
 events=$out/events.csv
 [ -f "$events" ] || fail "no events.csv"
 expected='frame,time,stage,method,object,effect,result,details
-1,FRAME_TIME,frame,DirectInput8Create,0,,0x00000000,created 1
-1,FRAME_TIME,frame,IDirectInput8A::EnumDevices,1,,0x00000000,flags 0x00000101
+1,FRAME_TIME,frame,DirectInput8Create,0,,0x00000000 DI_OK,created 1
+1,FRAME_TIME,frame,IDirectInput8A::EnumDevices,1,,0x00000000 DI_OK,flags 0x00000101
 1,FRAME_TIME,kill,IDirectInput8A::Release,1,,0x00000000,'
 actual=$(sed -E 's/^1,[0-9.]+,/1,FRAME_TIME,/' "$events" | tr -d '\r')
 [ "$actual" = "$expected" ] || fail "events.csv differs: $actual"

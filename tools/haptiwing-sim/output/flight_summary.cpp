@@ -1,18 +1,15 @@
 #include "output/flight_summary.h"
 
 #include "output/number_format.h"
-#include "output/trace_writer.h"
+#include "output/replay_findings.h"
+#include "output/report_builder.h"
+#include "run/result_names.h"
+
+#include <algorithm>
 
 namespace hsim {
 
 namespace {
-
-void Pad(std::string& out, const std::string& text, std::size_t width) {
-    out += text;
-    if (text.size() < width) {
-        out.append(width - text.size(), ' ');
-    }
-}
 
 std::string Seconds(double time) {
     return Fixed(time, 1) + " s";
@@ -25,79 +22,118 @@ void RightAligned(std::string& out, const std::string& text, std::size_t width) 
     out += text;
 }
 
+void LeftAligned(std::string& out, const std::string& text, std::size_t width) {
+    out += text;
+    if (text.size() < width) {
+        out.append(width - text.size(), ' ');
+    }
+}
+
+std::string Share(std::int32_t magnitude) {
+    return Fixed(magnitude / 100.0, 1);
+}
+
+std::string Range(const std::string& low, const std::string& high) {
+    return low == high ? low : low + " .. " + high;
+}
+
+void Findings(std::string& out, const ReportBuilder& report) {
+    if (!report.JoystickFound()) {
+        out += "No joystick was found: the plug-in created no effect and the stick felt "
+               "nothing.\n";
+        return;
+    }
+    if (report.OneActuatedAxis()) {
+        out += "The stick has only one actuated axis (X): the effects along Y are sent but not "
+               "felt.\n";
+    }
+    std::string refused;
+    for (int e = 0; e < kEffectCount; ++e) {
+        const EffectTally& tally = report.Effect(e);
+        if (tally.createTried && tally.createResult < 0) {
+            refused += std::string(refused.empty() ? "" : ", ") + kEffectRoster[e].name + " (" +
+                       ResultNameOrHex(tally.createResult) + ")";
+        }
+    }
+    if (!refused.empty()) {
+        out += "The device refused to create " + refused + ": they never played.\n";
+    }
+}
+
+// The effects as a table whose columns are as wide as their widest cell, so
+// that no value, however long, pushes a column out of line.
+void EffectTable(std::string& out, const ReportBuilder& report) {
+    struct Row {
+        std::string cells[6];
+        std::string note; // after the columns, or instead of them
+        bool played;
+    };
+    std::vector<Row> rows;
+    rows.push_back(
+        {{"effect", "magnitude", "share of full force", "playing", "starts", "pauses"}, "", true});
+    const double duration = report.Duration() > 0 ? report.Duration() : 1;
+    for (int e = 0; e < kEffectCount; ++e) {
+        const EffectTally& s = report.Effect(e);
+        Row row{{kEffectRoster[e].name}, "", s.everPlayed};
+        if (s.everPlayed) {
+            row.cells[1] = Range(std::to_string(s.lowest), std::to_string(s.highest));
+            row.cells[2] = Range(Share(s.lowest), Share(s.highest)) + " %";
+            row.cells[3] = Fixed(100.0 * s.secondsPlaying / duration, 1) + " %";
+            row.cells[4] = std::to_string(s.starts);
+            row.cells[5] = std::to_string(s.pauses);
+            const std::string notFelt = NotFeltReason(report, e);
+            if (!notFelt.empty()) {
+                row.note = "not felt: " + notFelt;
+            }
+        } else {
+            row.note = "never played: " + NeverPlayedReason(report, e);
+        }
+        rows.push_back(row);
+    }
+    std::size_t width[6] = {};
+    for (const Row& row : rows) {
+        width[0] = std::max(width[0], row.cells[0].size());
+        for (std::size_t c = 1; c < 6 && row.played; ++c) {
+            width[c] = std::max(width[c], row.cells[c].size());
+        }
+    }
+    for (const Row& row : rows) {
+        out += "  ";
+        LeftAligned(out, row.cells[0], width[0]);
+        if (row.played) {
+            out += "  ";
+            LeftAligned(out, row.cells[1], width[1]);
+            for (std::size_t c = 2; c < 6; ++c) {
+                out += "  ";
+                RightAligned(out, row.cells[c], width[c]);
+            }
+        }
+        if (!row.note.empty()) {
+            out += "  " + row.note;
+        }
+        out += "\n";
+    }
+}
+
 } // namespace
 
-std::vector<MarkedEvent> FlightEvents(const Flight& flight) {
-    std::vector<MarkedEvent> events;
-    for (std::size_t i = 0; i < flight.frames.size(); ++i) {
-        const FlightFrame& f = flight.frames[i];
-        const std::size_t frame = i + 1;
-        if (f.events != 0) {
-            events.push_back({frame, EventNames(f.events)});
-        }
-        if (i == 0) {
-            continue;
-        }
-        const FlightFrame& p = flight.frames[i - 1];
-        if (p.onGround != 0 && f.onGround == 0) {
-            events.push_back({frame, "take-off"});
-        } else if (p.onGround == 0 && f.onGround != 0) {
-            events.push_back({frame, "touchdown at " + Fixed(p.verticalSpeed, 1) + " m/s"});
-        }
-        if ((p.gearUp != 0 || p.gearDown != 0) && f.gearUp == 0 && f.gearDown == 0) {
-            events.push_back({frame, "gear moving"});
-        }
-        if (p.gearUp == 0 && f.gearUp != 0) {
-            events.push_back({frame, "gear up"});
-        }
-        if (p.gearDown == 0 && f.gearDown != 0) {
-            events.push_back({frame, "gear down"});
-        }
-        if (p.flaps != f.flaps) {
-            events.push_back({frame, "flaps " + std::to_string(f.flaps)});
-        }
-    }
-    return events;
-}
-
-EffectSummary SummariseEffect(const FlightRecord& record, int effect) {
-    EffectSummary summary;
-    bool wasPlaying = false;
-    for (const FrameRecord& frame : record.frames) {
-        const bool plays = frame.Plays(effect);
-        if (plays) {
-            const std::int32_t m = frame.magnitude[effect];
-            if (!summary.everPlayed) {
-                summary.minimum = summary.maximum = m;
-            }
-            summary.everPlayed = true;
-            summary.minimum = std::min(summary.minimum, m);
-            summary.maximum = std::max(summary.maximum, m);
-            ++summary.framesPlaying;
-            if (!wasPlaying) {
-                ++summary.starts;
-            }
-        }
-        wasPlaying = plays;
-    }
-    return summary;
-}
-
-std::string SummaryText(const Flight& flight, const FlightRecord& record, const std::string& outDir,
+std::string SummaryText(const ReportBuilder& report, const std::string& outDir,
                         const std::vector<std::string>& files) {
+    const ReportHeading& heading = report.Heading();
     std::string out;
-    const double duration = FrameEndTime(flight, flight.frames.size());
-    out += "Flew " + flight.name + ": " + std::to_string(flight.frames.size()) + " frames, " +
-           Seconds(duration) + ", aircraft \"" + record.aircraft + "\", stick " + record.stick +
-           ", " + record.iniName + "\n";
+    out += "Flew " + heading.flightName + ": " + std::to_string(report.Frames()) + " frames, " +
+           Seconds(report.Duration()) + ", stick " + heading.stick + "\n";
+    std::string aircraft = AircraftLine(report);
+    aircraft[0] = 'A';
+    out += aircraft + "\n";
+    Findings(out, report);
 
     // Phases wrapped into lines, as they are many and short.
     out += "\nPhases (start time in seconds)\n";
     std::string line = " ";
-    for (const FlightPhase& phase : flight.phases) {
-        const std::string item =
-            " " + Fixed(FrameEndTime(flight, phase.firstFrame), 1) + " " + phase.name + " |";
-        if (line.size() + item.size() > 100) {
+    for (const TimedPhase& phase : report.Phases()) {
+        const std::string item = " " + Fixed(phase.start, 1) + " " + phase.name + " |";
+        if (line.size() + item.size() > 100 && line.size() > 2) {
             line.resize(line.size() - 2);
             out += line + "\n";
             line = " ";
@@ -110,39 +146,26 @@ std::string SummaryText(const Flight& flight, const FlightRecord& record, const 
     }
 
     out += "\nEvents\n";
-    for (const MarkedEvent& event : FlightEvents(flight)) {
+    for (const TimedEvent& event : report.Events()) {
         out += "  ";
-        RightAligned(out, Seconds(FrameEndTime(flight, event.frame)), 9);
+        RightAligned(out, Seconds(event.time), 9);
         out += "  " + event.label + "\n";
     }
 
-    out += "\nEffects (magnitude while playing; share of the flight playing; times it began to "
-           "play)\n";
-    const std::size_t frames = record.frames.empty() ? 1 : record.frames.size();
-    for (int e = 0; e < kEffectCount; ++e) {
-        const EffectSummary s = SummariseEffect(record, e);
-        out += "  ";
-        Pad(out, kEffectNames[e].column, 12);
-        if (!s.everPlayed) {
-            out += "never played\n";
-            continue;
-        }
-        std::string range = std::to_string(s.minimum);
-        if (s.maximum != s.minimum) {
-            range += " .. " + std::to_string(s.maximum);
-        }
-        Pad(out, range, 16);
-        RightAligned(out, Fixed(100.0 * s.framesPlaying / frames, 1) + " %", 7);
-        out += "  " + std::to_string(s.starts) + (s.starts == 1 ? " start\n" : " starts\n");
-    }
+    out += "\nEffects (while playing: the magnitude, and as a share of full force, 10000 = 100 %; "
+           "the share of the flight playing; Start calls; device pauses while it played)\n";
+    EffectTable(out, report);
+    out += "The device was paused " + std::to_string(report.DevicePauses()) +
+           (report.DevicePauses() == 1 ? " time, " : " times, ") + Seconds(report.SecondsPaused()) +
+           " in all.\n";
 
     out += "\nMessages\n";
-    if (record.messages.empty()) {
+    if (report.Messages().empty()) {
         out += "  (none)\n";
     }
-    for (const MessageRecord& message : record.messages) {
+    for (const TimedMessage& message : report.Messages()) {
         out += "  ";
-        RightAligned(out, Seconds(FrameEndTime(flight, message.frame)), 9);
+        RightAligned(out, Seconds(message.time), 9);
         out += "  " + message.text + " (" + std::to_string(message.seconds) + " s)\n";
     }
 

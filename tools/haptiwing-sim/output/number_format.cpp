@@ -54,4 +54,13 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
+std::string Hex32(std::uint32_t value) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text = "0x";
+    for (int shift = 28; shift >= 0; shift -= 4) {
+        text += digits[(value >> shift) & 0xF];
+    }
+    return text;
+}
+
 } // namespace hsim

@@ -12,5 +12,7 @@ void AppendInt(std::string& out, std::int64_t value);
 // with exactly that many decimals; "nan", "inf" or "-inf" when not finite.
 void AppendFixed(std::string& out, double value, int decimals);
 std::string Fixed(double value, int decimals);
+// "0x8004ABCD": eight upper-case hex digits.
+std::string Hex32(std::uint32_t value);
 
 } // namespace hsim

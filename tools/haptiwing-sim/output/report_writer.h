@@ -1,15 +1,16 @@
 // report.html: one self-contained page (inline SVG and CSS, no scripts or
-// links) with the effect levels over the flight, its phases and events
-// marked, the flight values beneath and a summary table.
+// links) that fits any screen: what each effect made the stick feel over
+// time as a share of full force, with the phases, events and pauses marked,
+// the flight values beneath, why an effect was not felt, and the tables of
+// effects, phases, events and messages.
 #pragma once
-
-#include "input/flight.h"
-#include "run/flight_record.h"
 
 #include <string>
 
 namespace hsim {
 
-std::string ReportHtml(const Flight& flight, const FlightRecord& record);
+class ReportBuilder;
+
+std::string ReportHtml(const ReportBuilder& report);
 
 } // namespace hsim

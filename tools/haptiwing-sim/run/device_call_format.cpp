@@ -1,27 +1,15 @@
 #include "run/device_call_format.h"
 
+#include "output/number_format.h"
+#include "run/result_names.h"
+
 #include <cstring>
 
 namespace hsim {
 
 namespace {
 
-enum class Kind { Condition, Constant, Ramp, Periodic, None };
-
-// The kind of each effect of the set, in kEffectNames order.
-constexpr Kind kEffectKinds[kEffectCount] = {
-    Kind::Periodic,  Kind::Ramp,      Kind::Periodic,  Kind::Condition, Kind::Condition,
-    Kind::Condition, Kind::Condition, Kind::Condition, Kind::Condition, Kind::Ramp,
-    Kind::Constant,  Kind::Constant,  Kind::Periodic};
-
-std::string Hex(std::uint32_t value) {
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text = "0x";
-    for (int shift = 28; shift >= 0; shift -= 4) {
-        text += digits[(value >> shift) & 0xF];
-    }
-    return text;
-}
+using Kind = EffectFamily;
 
 void Add(std::string& details, const std::string& text) {
     if (!details.empty()) {
@@ -37,22 +25,22 @@ std::string Int(std::int64_t value) {
 // What the type-specific bytes say, by the effect's kind.
 std::string TypeSpecific(const simdi::EffectParams& e, Kind kind) {
     switch (kind) {
-    case Kind::Constant:
+    case Kind::kConstantForce:
         return "magnitude " + Int(simdi::TypeSpecificAs<DICONSTANTFORCE>(e).lMagnitude);
-    case Kind::Ramp: {
+    case Kind::kRamp: {
         const auto ramp = simdi::TypeSpecificAs<DIRAMPFORCE>(e);
         return "ramp " + Int(ramp.lStart) + " to " + Int(ramp.lEnd);
     }
-    case Kind::Periodic: {
+    case Kind::kPeriodic: {
         const auto periodic = simdi::TypeSpecificAs<DIPERIODIC>(e);
         return "magnitude " + Int(periodic.dwMagnitude) + " period " + Int(periodic.dwPeriod);
     }
-    case Kind::Condition: {
+    case Kind::kCondition: {
         const auto condition = simdi::TypeSpecificAs<DICONDITION>(e);
         return "coefficient " + Int(condition.lPositiveCoefficient) + " saturation " +
                Int(condition.dwPositiveSaturation) + " dead band " + Int(condition.lDeadBand);
     }
-    case Kind::None:
+    case Kind::kNone:
         break;
     }
     return "type-specific " + Int(e.cbTypeSpecificParams) + " bytes";
@@ -85,42 +73,69 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
     record.stage = stage;
     record.method = simdi::MethodName(call.method);
     record.object = call.object;
-    record.effect = effect >= 0 ? kEffectNames[effect].column : "";
-    record.result = Hex(static_cast<std::uint32_t>(call.result));
-    const Kind kind = effect >= 0 ? kEffectKinds[effect] : Kind::None;
+    record.effect = effect >= 0 ? kEffectRoster[effect].name : "";
+    record.effectIndex = effect;
+    record.code = call.result;
+    const bool counts =
+        call.method == simdi::Method::DirectInputAddRef ||
+        call.method == simdi::Method::DirectInputRelease ||
+        call.method == simdi::Method::DeviceAddRef || call.method == simdi::Method::DeviceRelease ||
+        call.method == simdi::Method::EffectAddRef || call.method == simdi::Method::EffectRelease;
+    record.result = counts ? ResultHex(call.result) : ResultText(call.result);
+    const Kind kind = effect >= 0 ? EffectFamilyOf(kEffectRoster[effect].kind) : Kind::kNone;
     std::string& details = record.details;
     switch (call.method) {
     case simdi::Method::CreateEffect:
+        record.kind = CallKind::CreateEffect;
+        record.flags = DIEP_ALLPARAMS;
+        record.duration = call.effect.dwDuration;
+        record.startDelay = call.effect.dwStartDelay;
         Add(details, "created " + Int(call.created));
         Add(details, EffectDetails(call.effect, DIEP_ALLPARAMS, kind));
         break;
     case simdi::Method::SetParameters:
-        Add(details, "flags " + Hex(call.flags));
+        record.kind = CallKind::SetParameters;
+        record.flags = call.flags;
+        record.duration = call.effect.dwDuration;
+        record.startDelay = call.effect.dwStartDelay;
+        Add(details, "flags " + Hex32(call.flags));
         Add(details, EffectDetails(call.effect, call.flags, kind));
         break;
     case simdi::Method::Start:
+        record.kind = CallKind::Start;
+        record.value = call.value;
         Add(details,
             "iterations " + (call.value == INFINITE ? std::string("infinite") : Int(call.value)));
-        Add(details, "flags " + Hex(call.flags));
+        Add(details, "flags " + Hex32(call.flags));
         break;
     case simdi::Method::SetProperty:
     case simdi::Method::GetProperty:
         Add(details, "property " + Int(static_cast<std::int64_t>(call.property)) + " data " +
                          Int(call.value));
         break;
-    case simdi::Method::SetCooperativeLevel:
+    case simdi::Method::Stop:
+        record.kind = CallKind::Stop;
+        break;
     case simdi::Method::SendForceFeedbackCommand:
+        record.kind = CallKind::Command;
+        record.value = call.flags;
+        Add(details, "flags " + Hex32(call.flags));
+        break;
+    case simdi::Method::SetCooperativeLevel:
     case simdi::Method::EnumDevices:
     case simdi::Method::EnumObjects:
-        Add(details, "flags " + Hex(call.flags));
+        Add(details, "flags " + Hex32(call.flags));
         break;
     case simdi::Method::SetDataFormat:
         Add(details, "data size " + Int(call.value));
         break;
     case simdi::Method::GetForceFeedbackState:
-        Add(details, "state " + Hex(call.value));
+        Add(details, "state " + Hex32(call.value));
         break;
     case simdi::Method::CreateDevice:
+        record.kind = CallKind::CreateDevice;
+        Add(details, "created " + Int(call.created));
+        break;
     case simdi::Method::DirectInput8Create:
         Add(details, "created " + Int(call.created));
         break;

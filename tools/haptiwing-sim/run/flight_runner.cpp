@@ -17,10 +17,6 @@ namespace hsim {
 
 namespace {
 
-// The plug-in creates its effects on the device in this order (indices into
-// kEffectNames), which is how the tool knows which device effect is which.
-constexpr int kCreationOrder[kEffectCount] = {0, 3, 4, 5, 6, 7, 8, 2, 9, 1, 10, 11, 12};
-
 // Restores the current directory when the flight is over, however it ends.
 class CurrentDirectory {
 public:
@@ -46,20 +42,24 @@ public:
     // only one frame's worth.
     void Collect(std::size_t frame, const char* stage) {
         for (const simdi::Call& call : simdi::Calls()) {
+            int effect = EffectOf(call);
             if (call.method == simdi::Method::CreateDevice && call.created != 0) {
                 deviceOpened_ = true;
             }
             if (call.method == simdi::Method::CreateEffect && created_ < kEffectCount) {
+                // Refused or not, the call was for the next effect of the
+                // roster's creation order.
+                effect = kCreationOrder.effects[created_];
                 if (call.created != 0) {
                     if (effectOf_.size() <= call.created) {
                         effectOf_.resize(call.created + 1, -1);
                     }
-                    effectOf_[call.created] = kCreationOrder[created_];
+                    effectOf_[call.created] = effect;
                 }
                 ++created_;
             }
             if (recordCalls_) {
-                sink_.OnCall(FormatDeviceCall(call, EffectOf(call), frame, stage));
+                sink_.OnCall(FormatDeviceCall(call, effect, frame, stage));
             }
         }
         simdi::ClearCalls();
@@ -72,16 +72,16 @@ public:
             sink_.OnMessage({frame, message.text, message.seconds});
         }
         host_.messages.clear();
+        // The flaps request of every frame, which the replay does not show.
+        host_.sentMessages.clear();
     }
 
     // Whether the plug-in has opened a joystick.
     bool DeviceOpened() const { return deviceOpened_; }
 
-    // The effect a call concerns: the effect called, or the one created.
+    // The effect a call concerns, by the object called.
     int EffectOf(const simdi::Call& call) const {
-        const simdi::ObjectId id =
-            call.method == simdi::Method::CreateEffect ? call.created : call.object;
-        return id < effectOf_.size() ? effectOf_[id] : -1;
+        return call.object < effectOf_.size() ? effectOf_[call.object] : -1;
     }
 
     void RecordLevels(std::size_t index) {

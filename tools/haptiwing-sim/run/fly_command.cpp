@@ -3,10 +3,10 @@
 #include "input/circuit.h"
 #include "input/file_bytes.h"
 #include "input/flight_csv.h"
-#include "output/flight_summary.h"
 #include "output/output_set.h"
 #include "output/replay_files.h"
-#include "output/report_writer.h"
+#include "output/report_builder.h"
+#include "output/report_sink.h"
 #include "plugin_library.h"
 #include "run/flight_runner.h"
 #include "run/frame_pacer.h"
@@ -132,9 +132,9 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     options.workDir = workDir.path().string();
 
     ReplayFiles written(files, flight);
-    FlightRecord kept; // what the report and the summary use
-    RecordingSink keeper(kept, false);
-    SinkFanOut sink({&written, &keeper});
+    ReportBuilder report; // what the report and the summary use
+    ReportSink reporter(report, flight);
+    SinkFanOut sink({&written, &reporter});
     FlyResult result;
     {
         StopOnInterrupt stopOnCtrlC;
@@ -147,11 +147,9 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     // What was not flown is not reported.
     flight.frames.resize(result.framesFlown);
     written.Finish();
-    kept.flightName = result.record.flightName;
-    kept.aircraft = result.record.aircraft;
-    kept.stick = result.record.stick;
-    kept.iniName = result.record.iniName;
-    files.Add("report.html").Append(ReportHtml(flight, kept));
+    const FlightRecord& names = result.record;
+    report.SetHeading({names.flightName, names.aircraft, names.stick, names.iniName});
+    files.Add("report.html").Append(report.Html());
     if (!files.Commit()) {
         err << "haptiwing-sim: " << files.error() << "; " << arguments.outDir
             << " keeps what it held\n";
@@ -166,8 +164,11 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
         return kExitRunFailed;
     }
     if (!arguments.quiet) {
-        out << SummaryText(flight, kept, arguments.outDir, files.names());
-        out << "Report: " << (fs::path(arguments.outDir) / "report.html").string() << "\n";
+        out << report.SummaryText(arguments.outDir, files.names());
+        // In full, as the tool may run from anywhere.
+        out << "Report: "
+            << fs::absolute(fs::path(arguments.outDir) / "report.html").lexically_normal().string()
+            << "\n";
     }
     if (result.stopped) {
         err << "haptiwing-sim: stopped after frame " << result.framesFlown

@@ -1,0 +1,42 @@
+// Series over time kept at a bounded resolution: for each of a fixed number
+// of columns of time, each series' lowest and highest value. When a value
+// arrives past the last column, neighbouring columns merge in pairs and each
+// column covers twice the time, so the memory stays the same however long
+// the flight, the flight's length need not be known in advance, and at the
+// end between half and all of the columns are in use.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace hsim {
+
+class ColumnGrid {
+public:
+    static constexpr std::size_t kColumns = 2048;
+
+    struct Range {
+        bool any = false;
+        float low = 0.0f;
+        float high = 0.0f;
+    };
+
+    explicit ColumnGrid(std::size_t seriesCount);
+
+    // `value` held over [from, to) in seconds; a point when to <= from.
+    void Add(std::size_t series, double from, double to, double value);
+
+    double ColumnSeconds() const { return columnSeconds_; }
+    const Range& At(std::size_t series, std::size_t column) const {
+        return ranges_[series * kColumns + column];
+    }
+
+private:
+    void Cover(double time);
+
+    std::size_t seriesCount_;
+    double columnSeconds_ = 0.001;
+    std::vector<Range> ranges_; // series-major
+};
+
+} // namespace hsim

@@ -1,0 +1,106 @@
+#include "output/effect_tally.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace hsim {
+
+namespace {
+
+constexpr std::uint32_t kDurationFlag = 0x00000001;   // DIEP_DURATION
+constexpr std::uint32_t kStartDelayFlag = 0x00000200; // DIEP_STARTDELAY
+constexpr std::uint32_t kStartFlag = 0x20000000;      // DIEP_START
+
+bool Succeeded(std::int32_t result) {
+    return result >= 0;
+}
+
+} // namespace
+
+void EffectTally::OnCall(const DeviceCallRecord& call, double time) {
+    const bool ok = Succeeded(call.code);
+    std::uint32_t iterations = 0;
+    switch (call.kind) {
+    case CallKind::CreateEffect:
+        createTried = true;
+        createResult = call.code;
+        if (ok) {
+            duration_ = call.duration;
+            startDelay_ = call.startDelay;
+        }
+        return;
+    case CallKind::SetParameters:
+        if (!ok) {
+            return;
+        }
+        if (call.flags & kDurationFlag) {
+            duration_ = call.duration;
+        }
+        if (call.flags & kStartDelayFlag) {
+            startDelay_ = call.startDelay;
+        }
+        if ((call.flags & kStartFlag) == 0) {
+            return;
+        }
+        iterations = 1;
+        break;
+    case CallKind::Start:
+        if (!ok) {
+            ++failedStarts;
+            lastStartResult = call.code;
+            return;
+        }
+        iterations = call.value;
+        break;
+    case CallKind::Stop:
+        if (ok && inPlay_) {
+            until_ = std::min(until_, time);
+        }
+        return;
+    default:
+        return;
+    }
+    ++starts;
+    inPlay_ = true;
+    from_ = time + startDelay_ / 1.0e6;
+    endless_ = duration_ == kInfinite || iterations == kInfinite;
+    until_ = endless_ ? std::numeric_limits<double>::infinity()
+                      : from_ + static_cast<double>(duration_) * iterations / 1.0e6;
+}
+
+void EffectTally::OnDevicePause(double time) {
+    if (inPlay_ && time < until_) {
+        ++pauses;
+    }
+}
+
+void EffectTally::OnStopAll(double time) {
+    if (inPlay_) {
+        until_ = std::min(until_, time);
+    }
+}
+
+EffectTally::Felt EffectTally::Span(double from, double to, bool devicePlays, bool devicePaused,
+                                    std::int32_t magnitude) {
+    Felt felt;
+    if (!inPlay_ || devicePaused || (endless_ && !devicePlays)) {
+        return felt;
+    }
+    felt.from = std::max(from, from_);
+    felt.to = std::min(to, until_);
+    felt.plays = to > from ? felt.to > felt.from : from >= from_ && from < until_;
+    if (!felt.plays) {
+        return felt;
+    }
+    felt.to = std::max(felt.to, felt.from);
+    secondsPlaying += felt.to - felt.from;
+    if (!everPlayed) {
+        lowest = highest = magnitude;
+    }
+    everPlayed = true;
+    lowest = std::min(lowest, magnitude);
+    highest = std::max(highest, magnitude);
+    return felt;
+}
+
+} // namespace hsim

@@ -1,0 +1,228 @@
+#include "output/report_builder.h"
+
+#include "output/flight_summary.h"
+#include "output/report_sink.h"
+#include "output/report_writer.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace hsim {
+
+namespace {
+
+// SendForceFeedbackCommand's commands.
+constexpr std::uint32_t kReset = 0x01;
+constexpr std::uint32_t kStopAll = 0x02;
+constexpr std::uint32_t kPause = 0x04;
+constexpr std::uint32_t kContinue = 0x08;
+
+// The host gives the name in 64 bytes, of which the plug-in keeps 63.
+constexpr std::size_t kAircraftNameLimit = 63;
+
+double ShareOfFullForce(std::int32_t magnitude) {
+    return magnitude / 100.0; // 10000 is full force
+}
+
+double FlightValue(const FlightFrame& f, std::size_t index) {
+    switch (index) {
+    case 0:
+        return f.airSpeed;
+    case 1:
+        return f.verticalSpeed;
+    case 2:
+        return f.pitch;
+    case 3:
+        return f.roll;
+    case 4:
+        return f.onGround;
+    case 5:
+        return f.gearUp;
+    case 6:
+        return f.gearDown;
+    case 7:
+        return f.flaps;
+    default:
+        return f.groundType;
+    }
+}
+
+} // namespace
+
+ReportBuilder::ReportBuilder(ReportHeading heading)
+    : heading_(std::move(heading)), grid_(kSeriesCount) {}
+
+void ReportBuilder::AddPhase(const std::string& name) {
+    phases_.push_back({now_, name});
+}
+
+void ReportBuilder::AddCall(const DeviceCallRecord& call) {
+    if (call.frame <= frames_) {
+        ApplyCall(call, call.frame == 0 ? 0.0 : now_);
+    } else {
+        pendingCalls_.push_back(call);
+    }
+}
+
+void ReportBuilder::AddMessage(const MessageRecord& message) {
+    if (message.frame <= frames_) {
+        messages_.push_back({message.frame == 0 ? 0.0 : now_, message.text, message.seconds});
+    } else {
+        pendingMessages_.push_back(message);
+    }
+}
+
+void ReportBuilder::ApplyCall(const DeviceCallRecord& call, double time) {
+    const bool ok = call.code >= 0;
+    if (call.kind == CallKind::CreateDevice && ok) {
+        joystickFound_ = true;
+    }
+    if (call.kind == CallKind::Command && ok) {
+        if ((call.value & (kReset | kStopAll)) != 0) {
+            for (EffectTally& effect : effects_) {
+                effect.OnStopAll(time);
+            }
+        }
+        if ((call.value & kPause) != 0 && !paused_) {
+            paused_ = true;
+            ++pauses_;
+            for (EffectTally& effect : effects_) {
+                effect.OnDevicePause(time);
+            }
+        }
+        if ((call.value & (kContinue | kReset)) != 0) {
+            paused_ = false;
+        }
+    }
+    if (call.effectIndex >= 0 && call.effectIndex < kEffectCount) {
+        effects_[call.effectIndex].OnCall(call, time);
+    }
+}
+
+void ReportBuilder::HoldUntil(double until) {
+    const double from = now_;
+    const FrameRecord& levels = previousLevels_;
+    for (int e = 0; e < kEffectCount; ++e) {
+        const std::int32_t magnitude = levels.magnitude[e];
+        const EffectTally::Felt felt =
+            effects_[e].Span(from, until, levels.Plays(e), paused_, magnitude);
+        const std::size_t series = kFeltSeries + e;
+        if (!felt.plays) {
+            grid_.Add(series, from, until, 0.0);
+        } else {
+            if (felt.from > from) {
+                grid_.Add(series, from, felt.from, 0.0);
+            }
+            grid_.Add(series, felt.from, felt.to, ShareOfFullForce(magnitude));
+            if (felt.to < until) {
+                grid_.Add(series, felt.to, until, 0.0);
+            }
+        }
+        if (havePrevious_) {
+            grid_.Add(kHeldSeries + e, from, until, ShareOfFullForce(magnitude));
+        }
+    }
+    if (havePrevious_) {
+        for (std::size_t v = 0; v < kFlightValues; ++v) {
+            grid_.Add(kValueSeries + v, from, until, FlightValue(previous_, v));
+        }
+    }
+    grid_.Add(kPausedSeries, from, until, paused_ ? 1.0 : 0.0);
+    if (paused_) {
+        secondsPaused_ += until - from;
+    }
+}
+
+void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels) {
+    // What the device held after the frame before lasted until this frame's end.
+    HoldUntil(frame.time);
+    now_ = frame.time;
+    ++frames_;
+    for (const DeviceCallRecord& call : pendingCalls_) {
+        ApplyCall(call, now_);
+    }
+    pendingCalls_.clear();
+    for (const MessageRecord& message : pendingMessages_) {
+        messages_.push_back({now_, message.text, message.seconds});
+    }
+    pendingMessages_.clear();
+    found_.clear();
+    detector_.Next(frame, frames_, found_);
+    for (const MarkedEvent& event : found_) {
+        events_.push_back({now_, event.label});
+    }
+    previous_ = frame;
+    previousLevels_ = levels;
+    havePrevious_ = true;
+    // The new state at its moment, so that the last frame shows too.
+    HoldUntil(now_);
+}
+
+void ReportBuilder::AddLog(const std::string& log) {
+    static const std::string kOneAxis = "**** g_dwNumForceFeedbackAxis < 2 !";
+    static const std::string kFound = "===== GetCurrentPlane( ) SUCCEEDED";
+    static const std::string kMissing = "***** GetCurrentPlane( ) FAILED with INI file";
+    std::size_t start = 0;
+    int nameFollows = 0; // 1: found, 2: missing
+    while (start < log.size()) {
+        std::size_t end = log.find('\n', start);
+        if (end == std::string::npos) {
+            end = log.size();
+        }
+        std::string line = log.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') {
+            line.pop_back();
+        }
+        start = end + 1;
+        if (nameFollows != 0) {
+            aircraft_ = {true, nameFollows == 1, line};
+            nameFollows = 0;
+            continue;
+        }
+        if (line == kOneAxis) {
+            oneAxis_ = true;
+        } else if (!aircraft_.read && (line == kFound || line == kMissing)) {
+            nameFollows = line == kFound ? 1 : 2;
+        }
+    }
+}
+
+std::string ReportBuilder::Html() const {
+    return ReportHtml(*this);
+}
+
+std::string ReportBuilder::SummaryText(const std::string& outDir,
+                                       const std::vector<std::string>& files) const {
+    return hsim::SummaryText(*this, outDir, files);
+}
+
+std::string ReportBuilder::AircraftName() const {
+    return aircraft_.read ? aircraft_.name : heading_.aircraft.substr(0, kAircraftNameLimit);
+}
+
+ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record) {
+    ReportBuilder builder({record.flightName, record.aircraft, record.stick, record.iniName});
+    ReportSink sink(builder, flight);
+    std::size_t call = 0;
+    std::size_t message = 0;
+    // In the order a replay hands them on: a frame's calls and messages, then the frame.
+    const auto feedUpTo = [&](std::size_t frame) {
+        for (; call < record.calls.size() && record.calls[call].frame <= frame; ++call) {
+            sink.OnCall(record.calls[call]);
+        }
+        for (; message < record.messages.size() && record.messages[message].frame <= frame;
+             ++message) {
+            sink.OnMessage(record.messages[message]);
+        }
+    };
+    const std::size_t frames = std::min(flight.frames.size(), record.frames.size());
+    for (std::size_t i = 0; i < frames; ++i) {
+        feedUpTo(i + 1);
+        sink.OnFrame(i, record.frames[i]);
+    }
+    feedUpTo(static_cast<std::size_t>(-1));
+    sink.OnLog(record.log);
+    return builder;
+}
+
+} // namespace hsim

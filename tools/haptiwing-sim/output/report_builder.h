@@ -1,0 +1,139 @@
+// What report.html and the terminal summary show, gathered as the flight goes
+// so that its memory does not grow with the flight: per column of time the
+// lowest and highest value of each plotted series (ColumnGrid), each effect's
+// tally, and the lists of phases, events and messages.
+//
+// Fed in flight order (ReportSink does it from a replay as it goes):
+//   AddPhase(name)          a phase begins with the next frame;
+//   AddCall(call)           each device call as recorded, in order; the calls of
+//                           frame n (and its messages) come before AddFrame of
+//                           frame n, those of DLLInit (frame 0) before frame 1;
+//   AddMessage(message)     each on-screen message;
+//   AddFrame(frame, levels) after each frame: what the host reported in it and
+//                           what the device held after it;
+//   AddLog(text)            the plug-in's log, once, when the flight is over;
+// then Html() for report.html and SummaryText() for the terminal.
+//
+// Time: a frame's calls are made at the end of the frame (its `time`), and
+// what the device holds after them lasts until the next frame's calls.
+#pragma once
+
+#include "input/flight.h"
+#include "output/column_grid.h"
+#include "output/effect_tally.h"
+#include "output/flight_events.h"
+#include "run/flight_record.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace hsim {
+
+struct ReportHeading {
+    std::string flightName;
+    std::string aircraft; // the name the host gave the plug-in
+    std::string stick;
+    std::string iniName;
+};
+
+struct TimedPhase {
+    double start; // seconds
+    std::string name;
+};
+
+struct TimedEvent {
+    double time;
+    std::string label;
+};
+
+struct TimedMessage {
+    double time;
+    std::string text;
+    int seconds;
+};
+
+// What the plug-in made of the aircraft, from its log.
+struct AircraftUse {
+    bool read = false;  // the plug-in read an aircraft section
+    bool found = false; // ... and counted it as there
+    std::string name;   // the name it used (at most 63 characters)
+};
+
+class ReportBuilder {
+public:
+    // The plotted series, in the grid: each effect as felt and as held, the
+    // flight values, the device's pauses.
+    static constexpr std::size_t kFlightValues = 9;
+    static constexpr std::size_t kFeltSeries = 0;
+    static constexpr std::size_t kHeldSeries = kEffectCount;
+    static constexpr std::size_t kValueSeries = 2 * kEffectCount;
+    static constexpr std::size_t kPausedSeries = kValueSeries + kFlightValues;
+    static constexpr std::size_t kSeriesCount = kPausedSeries + 1;
+
+    explicit ReportBuilder(ReportHeading heading = {});
+    // The heading may be set once the flight is over, from the runner's record.
+    void SetHeading(ReportHeading heading) { heading_ = std::move(heading); }
+
+    void AddPhase(const std::string& name);
+    void AddCall(const DeviceCallRecord& call);
+    void AddMessage(const MessageRecord& message);
+    void AddFrame(const FlightFrame& frame, const FrameRecord& levels);
+    void AddLog(const std::string& log);
+
+    std::string Html() const;
+    // `outDir` and `files` say where the results are.
+    std::string SummaryText(const std::string& outDir, const std::vector<std::string>& files) const;
+
+    // For the writers.
+    const ReportHeading& Heading() const { return heading_; }
+    std::size_t Frames() const { return frames_; }
+    double Duration() const { return now_; }
+    const ColumnGrid& Grid() const { return grid_; }
+    const std::vector<TimedPhase>& Phases() const { return phases_; }
+    const std::vector<TimedEvent>& Events() const { return events_; }
+    const std::vector<TimedMessage>& Messages() const { return messages_; }
+    const EffectTally& Effect(int effect) const { return effects_[effect]; }
+    bool JoystickFound() const { return joystickFound_; }
+    bool OneActuatedAxis() const { return oneAxis_; }
+    std::size_t DevicePauses() const { return pauses_; }
+    double SecondsPaused() const { return secondsPaused_; }
+    const AircraftUse& Aircraft() const { return aircraft_; }
+    // The name the plug-in used: from its log, else the given name as it
+    // would read it (cut to 63 characters).
+    std::string AircraftName() const;
+
+private:
+    void ApplyCall(const DeviceCallRecord& call, double time);
+    void HoldUntil(double time);
+
+    ReportHeading heading_;
+    ColumnGrid grid_;
+    std::size_t frames_ = 0;
+    double now_ = 0;                             // the end of the last frame
+    std::vector<DeviceCallRecord> pendingCalls_; // of the frame to come
+    std::vector<MessageRecord> pendingMessages_;
+    bool havePrevious_ = false;
+    FlightFrame previous_;
+    FrameRecord previousLevels_;
+    EventDetector detector_;
+    std::vector<MarkedEvent> found_; // scratch
+    std::vector<TimedPhase> phases_;
+    std::vector<TimedEvent> events_;
+    std::vector<TimedMessage> messages_;
+    std::array<EffectTally, kEffectCount> effects_;
+    bool joystickFound_ = false;
+    bool paused_ = false;
+    std::size_t pauses_ = 0;
+    double secondsPaused_ = 0;
+    bool oneAxis_ = false;
+    AircraftUse aircraft_;
+};
+
+// A whole recorded flight fed through a builder, for as long as the runner
+// keeps the record whole.
+ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record);
+
+} // namespace hsim
