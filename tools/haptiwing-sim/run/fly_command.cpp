@@ -4,6 +4,7 @@
 #include "input/circuit.h"
 #include "input/file_bytes.h"
 #include "input/flight_csv.h"
+#include "output/live_progress.h"
 #include "output/output_set.h"
 #include "output/replay_files.h"
 #include "output/report_builder.h"
@@ -136,7 +137,12 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     ReplayFiles written(files, flight);
     ReportBuilder report; // what the report and the summary use
     ReportSink reporter(report, flight);
-    SinkFanOut sink({&written, &reporter});
+    LiveProgress progress(flight, out);
+    std::vector<FlightSink*> sinks = {&written, &reporter};
+    if (options.pacer != nullptr && !arguments.quiet) {
+        sinks.push_back(&progress);
+    }
+    SinkFanOut sink(sinks);
     FlyResult result;
     {
         StopOnInterrupt stopOnCtrlC;
