@@ -125,7 +125,8 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> spans_;
 };
 
-// A step line through one value per column, `Y` giving its height.
+// A step line through one height per column: `value(c, y)` sets column c's,
+// false where the column holds nothing.
 template <typename Value>
 std::string StepPath(const Columns& columns, double right, Value value) {
     std::string path;
