@@ -163,6 +163,22 @@ TEST_F(CommandLine, TheSystemStickNeedsTheWindowsBuild) {
 }
 #endif
 
+TEST_F(CommandLine, InRealTimeEachPhaseAndMessageIsToldAsItComes) {
+    testing_support::WriteFile("short.csv", "time,air_speed,phase\n0.05,0,parked\n0.10,10,\n"
+                                            "0.15,20,taxi\n0.20,25,\n");
+    const std::string told = "    0.0 s  parked\n"
+                             "    0.1 s  on screen: Vyro_Haptiwing initialised : Simulated Force "
+                             "Stick\n"
+                             "    0.1 s  taxi\n"
+                             "Flew short.csv";
+    const ToolRun paced = RunTool({"fly", "--real-time", "short.csv"});
+    EXPECT_EQ(paced.code, 0) << paced.err;
+    EXPECT_THAT(paced.out, ::testing::StartsWith(told));
+    const ToolRun unpaced = RunTool({"fly", "short.csv"});
+    EXPECT_THAT(unpaced.out, ::testing::StartsWith("Flew short.csv"));
+    EXPECT_THAT(RunTool({"fly", "--real-time", "-q", "short.csv"}).out, ::testing::IsEmpty());
+}
+
 TEST_F(CommandLine, FlyWithNoArgumentsFliesTheCircuitIntoOut) {
     const ToolRun run = RunTool({"fly"});
     ASSERT_EQ(run.code, 0) << run.err;

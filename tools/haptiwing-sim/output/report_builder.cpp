@@ -221,10 +221,10 @@ ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record) {
     };
     const std::size_t frames = std::min(flight.frames.size(), record.frames.size());
     for (std::size_t i = 0; i < frames && source.Next(values, phase); ++i) {
-        feedUpTo(i + 1);
         if (!phase.empty()) {
             sink.OnPhase(phase);
         }
+        feedUpTo(i + 1);
         sink.OnFrame(i, values, FrameTime(flight, i), record.frames[i]);
     }
     feedUpTo(static_cast<std::size_t>(-1));

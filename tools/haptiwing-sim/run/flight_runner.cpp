@@ -212,6 +212,9 @@ FlyResult FlyFlight(FlightSource& flight, const FlyOptions& options, FlightSink&
                 const std::size_t number = i + 1;
                 simdi::SetFrame(number);
                 sink.OnFrameBegin(number, frame.time);
+                if (!phase.empty()) {
+                    sink.OnPhase(phase);
+                }
                 if (frame.events & kEventEndSituation) {
                     plugin.EndSituation();
                     host.state.situationActive = false;
@@ -235,9 +238,6 @@ FlyResult FlyFlight(FlightSource& flight, const FlyOptions& options, FlightSink&
                 plugin.Idle(frameTime);
                 simdi::AdvanceTime(static_cast<DWORD>(static_cast<double>(frameTime) * 1.0e6));
                 recorder.Collect(number, "frame");
-                if (!phase.empty()) {
-                    sink.OnPhase(phase);
-                }
                 recorder.RecordLevels(i, frame, frameTime);
                 flown = number;
                 if (options.stopWithoutJoystick && !recorder.DeviceOpened()) {

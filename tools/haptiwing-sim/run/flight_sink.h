@@ -1,7 +1,7 @@
 // Where a replay sends what it sees, as the flight goes, so that nothing
-// needs to hold a whole flight. For each frame, in order: OnFrameBegin, the
-// device calls and messages of its stages as they happen, OnPhase when a
-// phase begins with it, then OnFrame with the frame's values and the effect
+// needs to hold a whole flight. For each frame, in order: OnFrameBegin,
+// OnPhase when a phase begins with it, the device calls and messages of its
+// stages as they happen, then OnFrame with the frame's values and the effect
 // levels after its call. The calls and messages before the first frame come
 // first (frame 0, time 0); those of the end after the last; the log last.
 #pragma once

@@ -4,6 +4,7 @@
 #include "input/circuit.h"
 #include "input/file_bytes.h"
 #include "input/flight_csv.h"
+#include "output/live_progress.h"
 #include "output/output_set.h"
 #include "output/replay_files.h"
 #include "output/report_builder.h"
@@ -137,7 +138,12 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     ReplayFiles written(files);
     ReportBuilder report; // what the report and the summary use
     ReportSink reporter(report);
-    SinkFanOut sink({&written, &reporter});
+    LiveProgress progress(out);
+    std::vector<FlightSink*> sinks = {&written, &reporter};
+    if (options.pacer != nullptr && !arguments.quiet) {
+        sinks.push_back(&progress);
+    }
+    SinkFanOut sink(sinks);
     FlyResult result;
     {
         StopOnInterrupt stopOnCtrlC;
