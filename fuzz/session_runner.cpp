@@ -121,8 +121,27 @@ void Timed(const char* name, RunTotals& totals, Call call) {
         Violation(
             std::string(name) + " took " +
             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
-            " ms");
+            " ms of processor time");
     }
+}
+
+// The log with the numbers after "Window( ) : " left out.
+std::string WithoutWindowHandles(const std::string& log) {
+    static const std::string kHandleLabel = "Window( ) : ";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = log.find(kHandleLabel); at != std::string::npos;
+         at = log.find(kHandleLabel, from)) {
+        at += kHandleLabel.size();
+        out.append(log, from, at - from);
+        while (at < log.size() &&
+               (std::isdigit(static_cast<unsigned char>(log[at])) || log[at] == '-')) {
+            ++at;
+        }
+        from = at;
+    }
+    out.append(log, from, std::string::npos);
+    return out;
 }
 
 // The host's side of one load.
@@ -261,29 +280,6 @@ private:
 } // namespace
 
 SessionRunner::SessionRunner() = default;
-
-namespace {
-
-// The log with the numbers after "Window( ) : " left out.
-std::string WithoutWindowHandles(const std::string& log) {
-    static const std::string kHandleLabel = "Window( ) : ";
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = log.find(kHandleLabel); at != std::string::npos;
-         at = log.find(kHandleLabel, from)) {
-        at += kHandleLabel.size();
-        out.append(log, from, at - from);
-        while (at < log.size() &&
-               (std::isdigit(static_cast<unsigned char>(log[at])) || log[at] == '-')) {
-            ++at;
-        }
-        from = at;
-    }
-    out.append(log, from, std::string::npos);
-    return out;
-}
-
-} // namespace
 
 bool SameOutcome(const SessionOutcome& a, const SessionOutcome& b) {
     return a.messages == b.messages && WithoutWindowHandles(a.log) == WithoutWindowHandles(b.log);
