@@ -1,7 +1,9 @@
 // A one-hour flight at 60 frames per second (216,000 frames) replayed through
 // the real plug-in and the simulated joystick: with every output file
-// written, and with output off (the replay alone). Run from a Release build;
+// written, and with output off (the replay alone); and the peak memory of
+// `haptiwing-sim fly` for one hour and for three. Run from a Release build;
 // see docs/performance.md.
+#include "cli.h"
 #include "input/circuit.h"
 #include "input/flight_csv.h"
 #include "output/number_format.h"
@@ -11,9 +13,16 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -58,33 +67,110 @@ void SetCounters(benchmark::State& state, std::size_t frames) {
                            benchmark::Counter::kIsRate);
 }
 
-// What `haptiwing-sim fly` does after reading the flight: fly, then write
-// trace.csv, events.csv, Haptiwing.log, messages.txt and report.html.
+// A flight file made from a long flight.
+std::string FlightCsv(const hsim::Flight& flight) {
+    std::string text = "time,air_speed,vertical_speed,pitch,heading,roll,on_ground,gear_up,"
+                       "gear_down,flaps,ground,event\n";
+    for (const hsim::FlightFrame& f : flight.frames) {
+        hsim::AppendFixed(text, f.time, 4);
+        for (double value :
+             {double{f.airSpeed}, double{f.verticalSpeed}, f.pitch, f.heading, f.roll}) {
+            text += ',';
+            hsim::AppendFixed(text, value, 4);
+        }
+        for (std::int32_t value : {f.onGround, f.gearUp, f.gearDown, f.flaps, f.groundType}) {
+            text += ',';
+            hsim::AppendInt(text, value);
+        }
+        text += ',';
+        text += hsim::EventNames(f.events);
+        text += '\n';
+    }
+    return text;
+}
+
+// `haptiwing-sim fly FLIGHT.csv`, as a pilot runs it: read the flight file,
+// fly it, stream trace.csv, events.csv, messages.txt and Haptiwing.log into
+// the output folder, write report.html and rename the set into place.
+int FlyCommand(const fs::path& flightFile, const fs::path& out) {
+    const std::string flight = flightFile.string();
+    const std::string ini = (BenchDir() / "Haptiwing.ini").string();
+    const std::string folder = out.string();
+    const std::vector<const char*> argv = {"haptiwing-sim", "fly",   flight.c_str(), "--ini",
+                                           ini.c_str(),     "--out", folder.c_str(), "--quiet"};
+    std::ostringstream ignored;
+    return hsim::RunCli(static_cast<int>(argv.size()), argv.data(), ignored, ignored);
+}
+
+// A flight file of `minutes` of laps of the circuit, made once.
+fs::path FlightFile(std::size_t minutes) {
+    const fs::path path = BenchDir() / ("flight-" + std::to_string(minutes) + "-min.csv");
+    if (!fs::exists(path)) {
+        Write(path,
+              FlightCsv(minutes == 60 ? HourFlight() : hsim::BuildLongFlight(minutes * 3600)));
+    }
+    return path;
+}
+
 void BM_HourFlightEveryFile(benchmark::State& state) {
-    const hsim::Flight& flight = HourFlight();
+    const fs::path flight = FlightFile(60);
     const fs::path out = BenchDir() / "out";
-    fs::create_directories(out);
-    std::size_t bytes = 0;
     for (auto _ : state) {
-        const hsim::FlyResult result = hsim::FlyFlight(flight, Options(true));
-        if (!result.ok) {
-            state.SkipWithError(result.error.c_str());
+        const int code = FlyCommand(flight, out);
+        if (code != 0) {
+            state.SkipWithError("haptiwing-sim fly failed");
             break;
         }
-        const std::string trace = hsim::TraceCsv(flight, result.record);
-        const std::string events = hsim::EventsCsv(flight, result.record);
-        const std::string report = hsim::BuildReport(flight, result.record).Html();
-        Write(out / "trace.csv", trace);
-        Write(out / "events.csv", events);
-        Write(out / "Haptiwing.log", result.record.log);
-        Write(out / "messages.txt", hsim::MessagesText(flight, result.record));
-        Write(out / "report.html", report);
-        bytes = trace.size() + events.size() + report.size();
     }
-    SetCounters(state, flight.frames.size());
+    SetCounters(state, kHourFrames);
+    std::uintmax_t bytes = 0;
+    for (const fs::directory_entry& file : fs::directory_iterator(out)) {
+        bytes += file.file_size();
+    }
     state.counters["MB written"] = static_cast<double>(bytes) / 1.0e6;
 }
 BENCHMARK(BM_HourFlightEveryFile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The peak resident memory of the same command for a flight of `minutes`,
+// measured in a fresh process (this program run again with
+// --peak-memory-of), so that the figure is that flight's alone and not this
+// process's, which holds the benchmarks' own flights.
+std::string ThisProgram() {
+    char path[4096] = {};
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    return length > 0 ? std::string(path, static_cast<std::size_t>(length)) : std::string();
+}
+
+// The process's peak resident set (VmHWM), in kB.
+long PeakResidentKb() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) {
+            return std::stol(line.substr(6));
+        }
+    }
+    return -1;
+}
+
+void BM_FlyPeakMemory(benchmark::State& state) {
+    const std::size_t minutes = static_cast<std::size_t>(state.range(0));
+    const fs::path flight = FlightFile(minutes);
+    const fs::path out = BenchDir() / ("out-" + std::to_string(minutes) + "-min");
+    const std::string command =
+        ThisProgram() + " --peak-memory-of " + flight.string() + " " + out.string();
+    long peakKb = -1;
+    for (auto _ : state) {
+        std::FILE* child = popen(command.c_str(), "r");
+        if (child == nullptr || std::fscanf(child, "%ld", &peakKb) != 1 || pclose(child) != 0) {
+            state.SkipWithError("haptiwing-sim fly failed");
+            break;
+        }
+    }
+    state.counters["peak MB"] = static_cast<double>(peakKb) / 1024.0;
+    state.counters["frames"] = static_cast<double>(minutes * 3600);
+}
+BENCHMARK(BM_FlyPeakMemory)->Arg(60)->Arg(180)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The replay alone: every frame through the plug-in and the device, the
 // effect levels kept, no device-call record, no files.
@@ -123,31 +209,8 @@ void BM_HourFlightReport(benchmark::State& state) {
 }
 BENCHMARK(BM_HourFlightReport)->Unit(benchmark::kMillisecond);
 
-// Reading an hour's flight file, made from the long flight.
-std::string HourFlightCsv() {
-    const hsim::Flight& flight = HourFlight();
-    std::string text = "time,air_speed,vertical_speed,pitch,heading,roll,on_ground,gear_up,"
-                       "gear_down,flaps,ground,event\n";
-    for (const hsim::FlightFrame& f : flight.frames) {
-        hsim::AppendFixed(text, f.time, 4);
-        for (double value :
-             {double{f.airSpeed}, double{f.verticalSpeed}, f.pitch, f.heading, f.roll}) {
-            text += ',';
-            hsim::AppendFixed(text, value, 4);
-        }
-        for (std::int32_t value : {f.onGround, f.gearUp, f.gearDown, f.flaps, f.groundType}) {
-            text += ',';
-            hsim::AppendInt(text, value);
-        }
-        text += ',';
-        text += hsim::EventNames(f.events);
-        text += '\n';
-    }
-    return text;
-}
-
 void BM_HourFlightParseCsv(benchmark::State& state) {
-    const std::string text = HourFlightCsv();
+    const std::string text = FlightCsv(HourFlight());
     for (auto _ : state) {
         const hsim::FlightParseResult parsed = hsim::ParseFlightCsv(text, "hour.csv");
         if (!parsed.ok) {
@@ -162,4 +225,14 @@ BENCHMARK(BM_HourFlightParseCsv)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "--peak-memory-of") {
+        const int code = FlyCommand(argv[2], argv[3]);
+        std::printf("%ld\n", PeakResidentKb());
+        return code;
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

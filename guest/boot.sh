@@ -11,7 +11,12 @@
 # OUT_DIR/accel the accelerator used. Exit status 124 when the time limit ran out.
 set -euo pipefail
 image=$1 payload=$2 out=$3 limit=${4:-300}
-kvm_probe=${HAPTIWING_KVM_PROBE:-20}
+kvm_probe=${HAPTIWING_KVM_PROBE:-12}
+
+# Four vCPUs at most, and no more than the cores this process may use: more
+# emulated CPUs than cores only makes them wait for one another.
+vcpus=$(nproc)
+[ "$vcpus" -le 4 ] || vcpus=4
 
 mkdir -p "$out"
 disks=$(mktemp -d)
@@ -39,7 +44,7 @@ start_qemu() {
         cpu=(-accel tcg,thread=multi,tb-size=512 -cpu max,-smap)
     fi
     : >"$serial"
-    qemu-system-x86_64 "${cpu[@]}" -m 3072 -smp 4 -nographic -monitor none \
+    qemu-system-x86_64 "${cpu[@]}" -m 3072 -smp "$vcpus" -nographic -monitor none \
         -serial "file:$serial" -no-reboot -net none \
         -kernel "$image/vmlinuz" -initrd "$image/initrd.img" \
         -append "root=/dev/vda rw console=ttyS0 init=/sbin/haptiwing-init panic=-1 quiet i8042.nokbd=1 i8042.noaux=1 modprobe.blacklist=button,pcspkr" \

@@ -82,6 +82,11 @@ status=0
 for backend in $(cat "$payload/backends"); do
     out="$results/$backend"
     [ -f "$out/probe.log" ] || { echo "$backend: the probe did not run"; status=1; continue; }
+    if [ "$(cat "$out/status" 2>/dev/null)" != 0 ]; then
+        echo "$backend: the flight or the probe ended with status $(cat "$out/status" 2>/dev/null):"
+        tail -5 "$out/fly.log" | sed 's/^/  /'
+        status=1
+    fi
     grep -q '^Start 0x00000000' "$out/probe.log" ||
         { echo "$backend: the probe played no force:"; sed 's/^/  /' "$out/probe.log"; status=1; }
     arguments=(--backend "$backend" --expected "$expected/events.csv" --kernel "$out/kernel.log"

@@ -23,6 +23,7 @@ build_packages=(
     wine32:i386
     clang-14
     libclang-rt-14-dev
+    python3
     chromium
     fonts-dejavu-core
 )
@@ -30,7 +31,6 @@ guest_packages=(
     qemu-system-x86
     debootstrap
     e2fsprogs
-    python3
 )
 case ${1:-} in
 guest) packages=("${guest_packages[@]}") ;;

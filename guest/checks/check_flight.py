@@ -477,6 +477,11 @@ def main():
         print("%s: the kernel's requests do not match the plug-in's calls:" % args.backend)
         for fault in faults[:20]:
             print("  " + fault)
+        # Name the row when one row's change explains the whole difference.
+        for rule in sorted(rules):
+            if not compare(events, requests, probe, real, args.backend, rules - {rule}):
+                print("%s: departure %s is no longer seen (Wine changed?): %s"
+                      % (args.backend, rule, rows[rule]["departure"]))
         for other in sorted(set(rows) - rules):
             if not compare(events, requests, probe, real, args.backend, rules | {other}):
                 print("  this is departure %s, listed for %s only: %s"

@@ -22,6 +22,7 @@ key=$( (cat "$here/build-image.sh" "$here/init"; echo "${packages[*]} ${i386_pac
 target="$cache_root/guest-$key"
 
 if [ -f "$target/ready" ]; then
+    touch -c "$target/ready" 2>/dev/null || true  # in use: not pruned
     echo "$target"
     exit 0
 fi
@@ -121,5 +122,11 @@ rm -rf "$root"
 rm -rf "$target"
 mv "$work" "$target"
 echo "built in $(($(date +%s) - started)) s" >"$target/ready"
+# Images of other keys unused for a day are an earlier version's: 2 GB each.
+for other in "$cache_root"/guest-*; do
+    if [ "$other" != "$target" ] && [ -n "$(find "$other/ready" -mtime +0 2>/dev/null)" ]; then
+        rm -rf "$other"
+    fi
+done
 echo "build-image: ready in $(($(date +%s) - started)) s: $target" >&2
 echo "$target"

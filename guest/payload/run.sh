@@ -56,6 +56,8 @@ for backend in $(cat "$payload/backends"); do
         continue
     fi
     mark_joystick "$devnum"
+    # One Wine session for the backend's programs: the bus starts once.
+    wineserver -p
     started=$(date +%s)
     say "$backend: flying"
     STICK_PID=$stick "$payload/fly.sh" "$backend" "$out" >"$out/fly.log" 2>&1

@@ -2,10 +2,13 @@
  * the system's DirectInput 8, takes it as the plug-in does, plays one constant
  * force on X and prints every result. It proves the image, the bus backend and
  * the virtual stick before the real plug-in flies. Exit status 0 when a
- * force-feedback device was found and the effect started. */
+ * force-feedback device was found and the effect started.
+ *
+ *   dinput_probe.exe [--wait] */
 #define DIRECTINPUT_VERSION 0x0800
 #include <dinput.h>
 #include <stdio.h>
+#include <string.h>
 #include <windows.h>
 
 static LPDIRECTINPUTDEVICE8A g_device;
@@ -18,11 +21,34 @@ static BOOL CALLBACK on_device(LPCDIDEVICEINSTANCEA instance, LPVOID context) {
     return FAILED(hr) ? DIENUM_CONTINUE : DIENUM_STOP;
 }
 
+static BOOL CALLBACK on_device_seen(LPCDIDEVICEINSTANCEA instance, LPVOID context) {
+    lstrcpynA((char*)context, instance->tszProductName, MAX_PATH);
+    return DIENUM_STOP;
+}
+
+/* --wait: only waits until a force-feedback joystick is listed, up to a minute,
+ * touching no device, so that what follows finds it at once. */
+static int wait_for_device(void) {
+    char name[MAX_PATH] = "";
+    for (int tenths = 0; tenths <= 600; tenths += 2) {
+        IDirectInput8_EnumDevices(g_input, DI8DEVCLASS_GAMECTRL, on_device_seen, name,
+                                  DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK);
+        if (name[0]) {
+            printf("found %s after %d.%d s\n", name, tenths / 10, tenths % 10);
+            return 0;
+        }
+        Sleep(200);
+    }
+    printf("no force-feedback device within 60 s\n");
+    return 1;
+}
+
 static void report(const char* what, HRESULT hr) {
     printf("%s 0x%08lX\n", what, (unsigned long)hr);
 }
 
-int main(void) {
+int main(int argc, char** argv) {
+    const int only_wait = argc > 1 && strcmp(argv[1], "--wait") == 0;
     HWND window = CreateWindowA("STATIC", "Haptiwing probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                                 64, 64, NULL, NULL, GetModuleHandleA(NULL), NULL);
     SetForegroundWindow(window);
@@ -30,6 +56,9 @@ int main(void) {
                                                     &IID_IDirectInput8A, (void**)&g_input, NULL));
     if (!g_input) {
         return 1;
+    }
+    if (only_wait) {
+        return wait_for_device();
     }
     /* The bus adds the device a moment after the session starts. */
     for (int attempt = 0; attempt < 40 && !g_device; ++attempt) {

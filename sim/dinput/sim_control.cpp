@@ -32,10 +32,6 @@ std::size_t AddJoystick(const Joystick& joystick) {
     return TheState().joysticks.size() - 1;
 }
 
-std::size_t JoystickCount() {
-    return TheState().joysticks.size();
-}
-
 Joystick& JoystickAt(std::size_t index) {
     return TheState().joysticks.at(index);
 }
@@ -66,10 +62,6 @@ void ClearFailures() {
 
 void SetFrame(std::uint64_t frame) {
     TheState().frame = frame;
-}
-
-std::uint64_t Frame() {
-    return TheState().frame;
 }
 
 void SetRecording(bool on) {
@@ -118,11 +110,6 @@ std::vector<ObjectInfo> Objects() {
             ObjectInfo{core->id, core->kind, core->refCount, core->joystick, core->parent});
     }
     return objects;
-}
-
-ULONG RefCount(ObjectId id) {
-    const ObjectCore* core = Find(id);
-    return core != nullptr ? core->refCount : 0;
 }
 
 std::size_t LiveObjects() {

@@ -393,11 +393,6 @@ HRESULT SimDevice::SendForceFeedbackCommand(DWORD command) {
     return scope.Succeed(DI_OK);
 }
 
-HRESULT SimDevice::Other() {
-    const std::size_t slot = BeginCall(Method::DeviceOther, core.id);
-    return EndCall(slot, E_NOTIMPL);
-}
-
 HRESULT SimDevice::GetCapabilities(LPDIDEVCAPS) {
     return Other();
 }

@@ -153,11 +153,6 @@ HRESULT SimDirectInput::EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACKA call
     return scope.Succeed(DI_OK);
 }
 
-HRESULT SimDirectInput::Other() {
-    const std::size_t slot = BeginCall(Method::DirectInputOther, core.id);
-    return EndCall(slot, E_NOTIMPL);
-}
-
 HRESULT SimDirectInput::GetDeviceStatus(REFGUID) {
     return Other();
 }

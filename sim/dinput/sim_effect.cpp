@@ -386,11 +386,6 @@ HRESULT SimEffect::Unload() {
     return scope.Succeed(DI_OK);
 }
 
-HRESULT SimEffect::Other() {
-    const std::size_t slot = BeginCall(Method::EffectOther, core.id);
-    return EndCall(slot, E_NOTIMPL);
-}
-
 HRESULT SimEffect::Initialize(HINSTANCE, DWORD, REFGUID) {
     return Other();
 }

@@ -40,6 +40,10 @@ HRESULT EndCall(std::size_t slot, HRESULT result) {
     return result;
 }
 
+HRESULT NotImplementedCall(Method method, ObjectId object) {
+    return EndCall(BeginCall(method, object), E_NOTIMPL);
+}
+
 bool InjectedResult(Method method, HRESULT& result) {
     State& state = TheState();
     for (Fault& fault : state.faults) {

@@ -66,6 +66,9 @@ std::size_t BeginCall(Method method, ObjectId object);
 Call* RecordAt(std::size_t slot);
 // Sets the recorded result and passes it on.
 HRESULT EndCall(std::size_t slot, HRESULT result);
+// A method the simulation does not offer: recorded as `method` on `object`,
+// answered E_NOTIMPL.
+HRESULT NotImplementedCall(Method method, ObjectId object);
 
 // One simulated call: its record, and the answer a released object or a
 // configured failure gives before the method does any work.
@@ -147,7 +150,7 @@ public:
                                                LPVOID context) override;
 
 private:
-    HRESULT Other();
+    HRESULT Other() { return NotImplementedCall(Method::DirectInputOther, core.id); }
 };
 
 class SimDevice : public IDirectInputDevice8A {
@@ -214,7 +217,7 @@ public:
     HRESULT STDMETHODCALLTYPE GetImageInfo(LPDIDEVICEIMAGEINFOHEADERA header) override;
 
 private:
-    HRESULT Other();
+    HRESULT Other() { return NotImplementedCall(Method::DeviceOther, core.id); }
 };
 
 class SimEffect : public IDirectInputEffect {
@@ -265,7 +268,7 @@ public:
     HRESULT DownloadInto(SimDevice& device);
 
 private:
-    HRESULT Other();
+    HRESULT Other() { return NotImplementedCall(Method::EffectOther, core.id); }
 };
 
 } // namespace detail

@@ -113,7 +113,6 @@ struct Joystick {
 SIMDI_API void Reset();
 // Adds an attached joystick; returns its index (enumeration order).
 SIMDI_API std::size_t AddJoystick(const Joystick& joystick = Joystick{});
-SIMDI_API std::size_t JoystickCount();
 // The configuration of a joystick, changeable at any time: a device reads it
 // on each call (all but the state word, which it copies when created).
 SIMDI_API Joystick& JoystickAt(std::size_t index);
@@ -216,7 +215,6 @@ struct Call {
 };
 
 SIMDI_API void SetFrame(std::uint64_t frame);
-SIMDI_API std::uint64_t Frame();
 // Recording is on after Reset; off, calls are simulated but not kept.
 SIMDI_API void SetRecording(bool on);
 SIMDI_API const std::vector<Call>& Calls();
@@ -241,7 +239,6 @@ struct ObjectInfo {
 };
 
 SIMDI_API std::vector<ObjectInfo> Objects();
-SIMDI_API ULONG RefCount(ObjectId id);
 // Objects whose reference count is above 0.
 SIMDI_API std::size_t LiveObjects();
 // What the callers did wrong, one line each: an object released while

@@ -23,8 +23,6 @@ public:
     HostWindow& operator=(const HostWindow&) = delete;
 
     HWND handle() const { return handle_; }
-    // False when the window could not be created (handle() is then null).
-    bool ok() const { return handle_ != nullptr; }
 
 private:
     HWND handle_ = nullptr;

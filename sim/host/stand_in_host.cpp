@@ -215,10 +215,6 @@ StandInHost::~StandInHost() {
     g_current = previous_;
 }
 
-StandInHost* StandInHost::Current() {
-    return g_current;
-}
-
 void StandInHost::OpenWindow(const std::string& title) {
     window_.reset();
     window_ = std::make_unique<HostWindow>(title);

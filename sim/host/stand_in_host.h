@@ -43,8 +43,6 @@ public:
     StandInHost(const StandInHost&) = delete;
     StandInHost& operator=(const StandInHost&) = delete;
 
-    static StandInHost* Current();
-
     const HostApiTable& table() const { return table_; }
 
     // What the slots answer from; change it between frames.

@@ -45,14 +45,6 @@ DIPROPDWORD DeviceDwordProperty(DWORD value) {
     return property;
 }
 
-// Logs `line` when `result` is a failure and passes the result on.
-HRESULT Checked(HRESULT result, const char* line) {
-    if (FAILED(result)) {
-        LogWrite(line);
-    }
-    return result;
-}
-
 // A device may hand back names that fill their fields without a terminator:
 // every later use of the record reads them as C strings.
 void TerminateNames(DIDEVICEINSTANCEA& instance) {
@@ -84,7 +76,7 @@ HRESULT CForceJoy::InitDXInput() {
     if (SUCCEEDED(result)) {
         g_pDI = static_cast<IDirectInput8A*>(directInput);
     }
-    return Checked(result, "***** CForceJoy::InitDXInput(); FAILED");
+    return LogIfFailed(result, "***** CForceJoy::InitDXInput(); FAILED");
 }
 
 HRESULT CForceJoy::ConnectJoy(HWND hWnd, DWORD useJoystickState) {
@@ -152,31 +144,31 @@ HRESULT CForceJoy::DisconnectJoy() {
     }
     const HRESULT result = g_pDevice->Unacquire();
     m_bConnected = FALSE;
-    return Checked(result, "***** CForceJoy::DisconnectJoy( ) FAILED");
+    return LogIfFailed(result, "***** CForceJoy::DisconnectJoy( ) FAILED");
 }
 
 HRESULT CForceJoy::PauseAll() {
     if (!m_bConnected || g_pDevice == nullptr) {
         return E_FAIL;
     }
-    return Checked(g_pDevice->SendForceFeedbackCommand(DISFFC_PAUSE),
-                   "***** CForceJoy::PauseAll( ); FAILED");
+    return LogIfFailed(g_pDevice->SendForceFeedbackCommand(DISFFC_PAUSE),
+                       "***** CForceJoy::PauseAll( ); FAILED");
 }
 
 HRESULT CForceJoy::ResumeAll() {
     if (!m_bConnected || g_pDevice == nullptr) {
         return E_FAIL;
     }
-    return Checked(g_pDevice->SendForceFeedbackCommand(DISFFC_CONTINUE),
-                   "***** CForceJoy::ResumeAll( ); FAILED");
+    return LogIfFailed(g_pDevice->SendForceFeedbackCommand(DISFFC_CONTINUE),
+                       "***** CForceJoy::ResumeAll( ); FAILED");
 }
 
 HRESULT CForceJoy::Reset() {
     if (!m_bConnected || g_pDevice == nullptr) {
         return E_FAIL;
     }
-    return Checked(g_pDevice->SendForceFeedbackCommand(DISFFC_RESET),
-                   "***** CForceJoy::Reset( ); FAILED");
+    return LogIfFailed(g_pDevice->SendForceFeedbackCommand(DISFFC_RESET),
+                       "***** CForceJoy::Reset( ); FAILED");
 }
 
 HRESULT CForceJoy::State(DWORD* pdwState) {
@@ -197,8 +189,8 @@ HRESULT CForceJoy::SetUserGain(DWORD gain) {
         return E_FAIL;
     }
     const DIPROPDWORD property = DeviceDwordProperty(gain);
-    return Checked(g_pDevice->SetProperty(DIPROP_FFGAIN, &property.diph),
-                   "***** CForceJoy::SetUserGain() FAILED");
+    return LogIfFailed(g_pDevice->SetProperty(DIPROP_FFGAIN, &property.diph),
+                       "***** CForceJoy::SetUserGain() FAILED");
 }
 
 HRESULT CForceJoy::Acquire() {
@@ -206,7 +198,7 @@ HRESULT CForceJoy::Acquire() {
         LogWrite("***** CForceJoy::Acquire( ); FAILED");
         return E_FAIL;
     }
-    return Checked(g_pDevice->Acquire(), "***** CForceJoy::Acquire( ); FAILED");
+    return LogIfFailed(g_pDevice->Acquire(), "***** CForceJoy::Acquire( ); FAILED");
 }
 
 IDirectInputDevice8A* CForceJoy::GetDevice() const {

@@ -8,24 +8,6 @@
 
 namespace {
 
-enum class Family { kCondition, kConstantForce, kRamp, kPeriodic, kNone };
-
-Family FamilyOf(LONG kind) {
-    if (kind >= JOYEFF_SPRING && kind <= JOYEFF_FRICTION) {
-        return Family::kCondition;
-    }
-    if (kind == JOYEFF_CONSTANTFORCE) {
-        return Family::kConstantForce;
-    }
-    if (kind == JOYEFF_RAMPFORCE) {
-        return Family::kRamp;
-    }
-    if (kind >= JOYEFF_SINE && kind <= JOYEFF_SAWTOOTHDOWN) {
-        return Family::kPeriodic;
-    }
-    return Family::kNone;
-}
-
 // The effect type of a kind code; only called for codes 1 to 11.
 const GUID& EffectTypeOf(LONG kind) {
     switch (kind) {
@@ -90,13 +72,6 @@ bool IsPositive(float seconds) {
 // What an effect of no known kind reports as its magnitude.
 constexpr DWORD kNoMagnitude = 0;
 
-HRESULT Checked(HRESULT result, const char* line) {
-    if (FAILED(result)) {
-        LogWrite(line);
-    }
-    return result;
-}
-
 } // namespace
 
 CJoyEffect::CJoyEffect(IDirectInputDevice8A* device, LONG kind, DWORD axis, LONG direction)
@@ -127,20 +102,20 @@ CJoyEffect::CJoyEffect(IDirectInputDevice8A* device, LONG kind, DWORD axis, LONG
 
     // The LONG fields are read through their unsigned counterpart, as the
     // DWORD ones are read back as LONG.
-    switch (FamilyOf(m_nKind)) {
-    case Family::kCondition:
+    switch (EffectFamilyOf(m_nKind)) {
+    case EffectFamily::kCondition:
         m_pMagnitude = &m_diCondition[0].dwPositiveSaturation;
         break;
-    case Family::kConstantForce:
+    case EffectFamily::kConstantForce:
         m_pMagnitude = reinterpret_cast<const DWORD*>(&m_diConstantForce.lMagnitude);
         break;
-    case Family::kRamp:
+    case EffectFamily::kRamp:
         m_pMagnitude = reinterpret_cast<const DWORD*>(&m_diRampForce.lEnd);
         break;
-    case Family::kPeriodic:
+    case EffectFamily::kPeriodic:
         m_pMagnitude = &m_diPeriodic.dwMagnitude;
         break;
-    case Family::kNone:
+    case EffectFamily::kNone:
         m_pMagnitude = &kNoMagnitude;
         break;
     }
@@ -154,6 +129,30 @@ CJoyEffect::~CJoyEffect() {
         m_pEffect->Release();
         m_pEffect = nullptr;
     }
+}
+
+bool CJoyEffect::PointAtParameters(DWORD conditionRecords) {
+    switch (EffectFamilyOf(m_nKind)) {
+    case EffectFamily::kCondition:
+        m_diEffect.lpvTypeSpecificParams = m_diCondition;
+        m_diEffect.cbTypeSpecificParams = conditionRecords * sizeof(DICONDITION);
+        return true;
+    case EffectFamily::kConstantForce:
+        m_diEffect.lpvTypeSpecificParams = &m_diConstantForce;
+        m_diEffect.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
+        return true;
+    case EffectFamily::kRamp:
+        m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
+        m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);
+        return true;
+    case EffectFamily::kPeriodic:
+        m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
+        m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
+        return true;
+    case EffectFamily::kNone:
+        break;
+    }
+    return false;
 }
 
 HRESULT CJoyEffect::CreateEffect(DWORD gain) {
@@ -186,27 +185,12 @@ HRESULT CJoyEffect::CreateEffect(DWORD gain) {
     m_diPeriodic.dwPhase = 0;
     m_diPeriodic.dwPeriod = kPeriodicFirstPeriod;
 
-    switch (FamilyOf(m_nKind)) {
-    case Family::kCondition:
-        m_diEffect.lpvTypeSpecificParams = m_diCondition;
-        m_diEffect.cbTypeSpecificParams = m_dwNumAxes * sizeof(DICONDITION);
-        break;
-    case Family::kConstantForce:
-        m_diEffect.lpvTypeSpecificParams = &m_diConstantForce;
-        m_diEffect.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
-        break;
-    case Family::kRamp:
-        m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
-        m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);
-        m_diEffect.dwDuration = kRampDuration;
-        break;
-    case Family::kPeriodic:
-        m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
-        m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
-        break;
-    case Family::kNone:
+    if (!PointAtParameters(m_dwNumAxes)) {
         LogWrite("***** CJoyEffect::CreateEffect(); FAILED");
         return E_FAIL;
+    }
+    if (EffectFamilyOf(m_nKind) == EffectFamily::kRamp) {
+        m_diEffect.dwDuration = kRampDuration;
     }
 
     const HRESULT result =
@@ -233,42 +217,35 @@ HRESULT CJoyEffect::ChangeMagnitude(LONG value) {
         return E_FAIL;
     }
     DWORD flags = 0;
-    switch (FamilyOf(m_nKind)) {
-    case Family::kCondition:
+    switch (EffectFamilyOf(m_nKind)) {
+    case EffectFamily::kCondition:
         for (DICONDITION& condition : m_diCondition) {
             condition.dwPositiveSaturation = static_cast<DWORD>(value);
             condition.dwNegativeSaturation = static_cast<DWORD>(value);
         }
-        // The first record alone, whatever the number of axes.
-        m_diEffect.lpvTypeSpecificParams = m_diCondition;
-        m_diEffect.cbTypeSpecificParams = sizeof(DICONDITION);
         flags = kMagnitudeFlags;
         break;
-    case Family::kConstantForce:
+    case EffectFamily::kConstantForce:
         m_diConstantForce.lMagnitude = value;
-        m_diEffect.lpvTypeSpecificParams = &m_diConstantForce;
-        m_diEffect.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
         flags = kMagnitudeFlags;
         break;
-    case Family::kRamp:
+    case EffectFamily::kRamp:
         m_diRampForce.lStart = Negated(value);
         m_diRampForce.lEnd = value;
-        m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
-        m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);
         flags = kMagnitudeNoRestartFlags;
         break;
-    case Family::kPeriodic:
+    case EffectFamily::kPeriodic:
         m_diPeriodic.dwMagnitude = static_cast<DWORD>(value);
-        m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
-        m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
         flags = kMagnitudeNoRestartFlags;
         break;
-    case Family::kNone:
+    case EffectFamily::kNone:
         LogWrite("***** CJoyEffect::ChangeMagnitude(); FAILED");
         return E_FAIL;
     }
-    return Checked(m_pEffect->SetParameters(&m_diEffect, flags),
-                   "***** CJoyEffect::ChangeMagnitude(); FAILED");
+    // A condition sends its first record alone, whatever the number of axes.
+    PointAtParameters(1);
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, flags),
+                       "***** CJoyEffect::ChangeMagnitude(); FAILED");
 }
 
 HRESULT CJoyEffect::ChangeDuration(float seconds) {
@@ -276,19 +253,18 @@ HRESULT CJoyEffect::ChangeDuration(float seconds) {
         return E_FAIL;
     }
     m_diEffect.dwDuration = IsPositive(seconds) ? Microseconds(seconds) : INFINITE;
-    return Checked(m_pEffect->SetParameters(&m_diEffect, DIEP_DURATION | DIEP_NORESTART),
-                   "***** CJoyEffect::ChangeDuration(); FAILED");
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, DIEP_DURATION | DIEP_NORESTART),
+                       "***** CJoyEffect::ChangeDuration(); FAILED");
 }
 
 HRESULT CJoyEffect::ChangePeriod(float seconds) {
-    if (!m_bCreated || FamilyOf(m_nKind) != Family::kPeriodic) {
+    if (!m_bCreated || EffectFamilyOf(m_nKind) != EffectFamily::kPeriodic) {
         return E_FAIL;
     }
     m_diPeriodic.dwPeriod = Microseconds(seconds);
-    m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
-    m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
-    return Checked(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
-                   "***** CJoyEffect::ChangePeriod(); FAILED");
+    PointAtParameters(1);
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
+                       "***** CJoyEffect::ChangePeriod(); FAILED");
 }
 
 HRESULT CJoyEffect::ChangeStartDelay(float seconds) {
@@ -296,19 +272,19 @@ HRESULT CJoyEffect::ChangeStartDelay(float seconds) {
         return E_FAIL;
     }
     m_diEffect.dwStartDelay = Microseconds(seconds);
-    return Checked(m_pEffect->SetParameters(&m_diEffect, DIEP_STARTDELAY | DIEP_NORESTART),
-                   "***** CJoyEffect::ChangeStartDelay(); FAILED");
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, DIEP_STARTDELAY | DIEP_NORESTART),
+                       "***** CJoyEffect::ChangeStartDelay(); FAILED");
 }
 
 HRESULT CJoyEffect::ChangeDeadBand(LONG value) {
-    if (!m_bCreated || FamilyOf(m_nKind) != Family::kCondition) {
+    if (!m_bCreated || EffectFamilyOf(m_nKind) != EffectFamily::kCondition) {
         return E_FAIL;
     }
     for (DICONDITION& condition : m_diCondition) {
         condition.lDeadBand = value;
     }
-    return Checked(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
-                   "***** CJoyEffect::ChangeDeadBand(); FAILED");
+    return LogIfFailed(m_pEffect->SetParameters(&m_diEffect, kMagnitudeNoRestartFlags),
+                       "***** CJoyEffect::ChangeDeadBand(); FAILED");
 }
 
 HRESULT CJoyEffect::Start(DWORD iterations, DWORD flags) {
@@ -331,5 +307,5 @@ HRESULT CJoyEffect::Stop() {
     }
     const HRESULT result = m_pEffect->Stop();
     m_bPlaying = FALSE;
-    return Checked(result, "***** CJoyEffect::Stop(); FAILED");
+    return LogIfFailed(result, "***** CJoyEffect::Stop(); FAILED");
 }

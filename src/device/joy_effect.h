@@ -19,6 +19,24 @@ constexpr LONG JOYEFF_SQUARE = 9;
 constexpr LONG JOYEFF_SAWTOOTHUP = 10;
 constexpr LONG JOYEFF_SAWTOOTHDOWN = 11;
 
+enum class EffectFamily { kCondition, kConstantForce, kRamp, kPeriodic, kNone };
+
+inline EffectFamily EffectFamilyOf(LONG kind) {
+    if (kind >= JOYEFF_SPRING && kind <= JOYEFF_FRICTION) {
+        return EffectFamily::kCondition;
+    }
+    if (kind == JOYEFF_CONSTANTFORCE) {
+        return EffectFamily::kConstantForce;
+    }
+    if (kind == JOYEFF_RAMPFORCE) {
+        return EffectFamily::kRamp;
+    }
+    if (kind >= JOYEFF_SINE && kind <= JOYEFF_SAWTOOTHDOWN) {
+        return EffectFamily::kPeriodic;
+    }
+    return EffectFamily::kNone;
+}
+
 // Axis argument for a two-axis effect on X and Y with a polar direction in
 // degrees; DIJOFS_X or DIJOFS_Y make a one-axis effect.
 constexpr DWORD JOYEFF_AXES_XY = 2;
@@ -52,6 +70,10 @@ public:
     HRESULT Stop();
 
 private:
+    // Points the description at the family's parameter record: the first
+    // `conditionRecords` records of a condition. False for an unknown kind.
+    bool PointAtParameters(DWORD conditionRecords);
+
     LONG m_nKind;
     IDirectInputDevice8A* m_pDevice;
     IDirectInputEffect* m_pEffect;

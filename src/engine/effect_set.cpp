@@ -1,7 +1,8 @@
 #include "engine/effect_set.h"
 
 #include "device/force_joy.h"
-#include "engine/flight_records.h"
+#include "engine/effect_roster.h"
+#include "host/flight_records.h"
 #include "host/host_api.h"
 #include "support/config.h"
 #include "support/log_file.h"
@@ -31,80 +32,42 @@ constexpr DWORD kFullGain = 10000; // DI_FFNOMINALMAX
 constexpr int kTextSize = 260;
 constexpr int kMessageSeconds = 3;
 
-// How each effect is constructed, in construction order.
-struct EffectShape {
-    CJoyEffect** effect;
-    LONG kind;
-    DWORD axis;
-    LONG direction;
-};
-
-const EffectShape kShapes[] = {
-    {&g_pTaxiEff, JOYEFF_SINE, DIJOFS_X, 0},
-    {&g_pTouchDownEff, JOYEFF_RAMPFORCE, DIJOFS_Y, 0},
-    {&g_pGearMoveEff, JOYEFF_SINE, DIJOFS_X, 0},
-    {&g_pXDamperEff, JOYEFF_DAMPER, JOYEFF_AXES_XY, 0},
-    {&g_pYDamperEff, JOYEFF_DAMPER, JOYEFF_AXES_XY, 90},
-    {&g_pXInertiaEff, JOYEFF_INERTIA, JOYEFF_AXES_XY, 0},
-    {&g_pYInertiaEff, JOYEFF_INERTIA, JOYEFF_AXES_XY, 90},
-    {&g_pXSpringEff, JOYEFF_SPRING, JOYEFF_AXES_XY, 0},
-    {&g_pYSpringEff, JOYEFF_SPRING, JOYEFF_AXES_XY, 90},
-    {&g_pGearLockEff, JOYEFF_RAMPFORCE, DIJOFS_X, 0},
-    {&g_pRollAccelEff, JOYEFF_CONSTANTFORCE, DIJOFS_X, 0},
-    {&g_pPitchAccelEff, JOYEFF_CONSTANTFORCE, DIJOFS_Y, 0},
-    {&g_pBuffEff, JOYEFF_SAWTOOTHUP, DIJOFS_X, 0},
-};
-
-// The order in which the effects take the device's effect memory.
-CJoyEffect** const kCreationOrder[] = {
-    &g_pTaxiEff,      &g_pXDamperEff,    &g_pYDamperEff,  &g_pXInertiaEff, &g_pYInertiaEff,
-    &g_pXSpringEff,   &g_pYSpringEff,    &g_pGearMoveEff, &g_pGearLockEff, &g_pTouchDownEff,
+// The roster's effects, in roster order.
+CJoyEffect** const kEffectObjects[kEffectCount] = {
+    &g_pTaxiEff,      &g_pTouchDownEff,  &g_pGearMoveEff, &g_pXDamperEff, &g_pYDamperEff,
+    &g_pXInertiaEff,  &g_pYInertiaEff,   &g_pXSpringEff,  &g_pYSpringEff, &g_pGearLockEff,
     &g_pRollAccelEff, &g_pPitchAccelEff, &g_pBuffEff,
 };
 
-struct FirstMagnitude {
-    CJoyEffect** effect;
-    LONG magnitude;
-};
+// Calls `act` with each existing effect of `order`, in order.
+template <typename Act>
+void ForEachInOrder(const EffectOrder& order, Act act) {
+    for (int i = 0; i < order.count; ++i) {
+        CJoyEffect* const effect = EffectObject(order.effects[i]);
+        if (effect != nullptr) {
+            act(*effect, kEffectRoster[order.effects[i]]);
+        }
+    }
+}
 
-// The touchdown ramp gets no magnitude until its first touchdown.
-const FirstMagnitude kFirstMagnitudes[] = {
-    {&g_pTaxiEff, 0},        {&g_pGearMoveEff, 3000}, {&g_pXDamperEff, 0},    {&g_pYDamperEff, 0},
-    {&g_pXInertiaEff, 7000}, {&g_pYInertiaEff, 7000}, {&g_pXSpringEff, 0},    {&g_pYSpringEff, 0},
-    {&g_pGearLockEff, 3000}, {&g_pRollAccelEff, 0},   {&g_pPitchAccelEff, 0}, {&g_pBuffEff, 0},
-};
-
-// The nine effects that play from the start-up on, with their log lines.
-struct ContinuousEffect {
-    CJoyEffect** effect;
-    const char* startedLine;
-};
-
-const ContinuousEffect kContinuous[] = {
-    {&g_pTaxiEff, "g_pTaxiEff->Start(INFINITE);"},
-    {&g_pRollAccelEff, "g_pRollAccelEff->Start(INFINITE);"},
-    {&g_pPitchAccelEff, "g_pPitchAccelEff->Start(INFINITE);"},
-    {&g_pXDamperEff, "g_pXDamperEff->Start(INFINITE);"},
-    {&g_pYDamperEff, "g_pYDamperEff->Start(INFINITE);"},
-    {&g_pXInertiaEff, "g_pXInertiaEff->Start(INFINITE);"},
-    {&g_pYInertiaEff, "g_pYInertiaEff->Start(INFINITE);"},
-    {&g_pXSpringEff, "g_pXSpringEff->Start(INFINITE);"},
-    {&g_pYSpringEff, "g_pYSpringEff->Start(INFINITE);"},
-};
-
-// Every effect but the buffet, which goes on playing past the end of a
-// situation.
-CJoyEffect** const kStoppedAtSituationEnd[] = {
-    &g_pTaxiEff,      &g_pGearMoveEff, &g_pXDamperEff,   &g_pYDamperEff,
-    &g_pXInertiaEff,  &g_pYInertiaEff, &g_pXSpringEff,   &g_pYSpringEff,
-    &g_pTouchDownEff, &g_pGearLockEff, &g_pRollAccelEff, &g_pPitchAccelEff,
-};
-
-CJoyEffect** const kReleaseOrder[] = {
-    &g_pTaxiEff,      &g_pGearMoveEff,   &g_pTouchDownEff, &g_pXDamperEff, &g_pYDamperEff,
-    &g_pXInertiaEff,  &g_pYInertiaEff,   &g_pXSpringEff,   &g_pYSpringEff, &g_pGearLockEff,
-    &g_pRollAccelEff, &g_pPitchAccelEff, &g_pBuffEff,
-};
+void ApplySetting(CJoyEffect& effect, const EffectSettingStep& step) {
+    switch (step.setting) {
+    case EffectSetting::Duration:
+        effect.ChangeDuration(step.seconds);
+        break;
+    case EffectSetting::Period:
+        effect.ChangePeriod(step.seconds);
+        break;
+    case EffectSetting::StartDelay:
+        effect.ChangeStartDelay(step.seconds);
+        break;
+    case EffectSetting::DeadBand:
+        effect.ChangeDeadBand(step.deadBand);
+        break;
+    case EffectSetting::None:
+        break;
+    }
+}
 
 // A window handle as the log shows it: a signed decimal number.
 int HandleNumber(HWND window) {
@@ -125,18 +88,15 @@ const char* WindowTitle(HWND window, char (&title)[kTextSize]) {
 }
 
 void StartContinuousEffects() {
-    for (const ContinuousEffect& entry : kContinuous) {
-        if (*entry.effect != nullptr) {
-            (*entry.effect)->Start(INFINITE, 0);
-        }
-    }
+    ForEachInOrder(kStartOrder,
+                   [](CJoyEffect& effect, const EffectRosterEntry&) { effect.Start(INFINITE, 0); });
     // Only the starts the device accepted are reported; a refused one has
     // its own failure line already.
-    for (const ContinuousEffect& entry : kContinuous) {
-        if (*entry.effect != nullptr && (*entry.effect)->m_bPlaying) {
-            LogWrite(entry.startedLine);
+    ForEachInOrder(kStartOrder, [](CJoyEffect& effect, const EffectRosterEntry& entry) {
+        if (effect.m_bPlaying) {
+            LogFormat("%s->Start(INFINITE);", entry.global);
         }
-    }
+    });
 }
 
 // The joystick's name on screen and in the log. The name comes from the
@@ -152,8 +112,8 @@ void AnnounceJoystick(const char* productName) {
 }
 
 bool AllEffectsExist() {
-    for (const EffectShape& shape : kShapes) {
-        if (*shape.effect == nullptr) {
+    for (CJoyEffect** const effect : kEffectObjects) {
+        if (*effect == nullptr) {
             return false;
         }
     }
@@ -208,9 +168,10 @@ int FullInitJoystick() {
 }
 
 HRESULT InitialiseAllEffects(IDirectInputDevice8A* device) {
-    for (const EffectShape& shape : kShapes) {
-        *shape.effect =
-            new (std::nothrow) CJoyEffect(device, shape.kind, shape.axis, shape.direction);
+    for (int e = 0; e < kEffectCount; ++e) {
+        const EffectRosterEntry& entry = kEffectRoster[e];
+        EffectObject(e) =
+            new (std::nothrow) CJoyEffect(device, entry.kind, entry.axes, entry.direction);
     }
     g_bEffectSetComplete = AllEffectsExist();
     if (!g_bEffectSetComplete) {
@@ -227,57 +188,44 @@ HRESULT InitialiseAllEffects(IDirectInputDevice8A* device) {
 }
 
 void DownloadAllEffects() {
-    for (CJoyEffect** effect : kCreationOrder) {
-        if (*effect != nullptr) {
-            (*effect)->CreateEffect(kFullGain);
+    ForEachInOrder(kCreationOrder, [](CJoyEffect& effect, const EffectRosterEntry&) {
+        effect.CreateEffect(kFullGain);
+    });
+    for (int e = 0; e < kEffectCount; ++e) {
+        if (EffectObject(e) != nullptr && kEffectRoster[e].firstMagnitude != kNoFirstMagnitude) {
+            EffectObject(e)->ChangeMagnitude(kEffectRoster[e].firstMagnitude);
         }
     }
-    for (const FirstMagnitude& entry : kFirstMagnitudes) {
-        if (*entry.effect != nullptr) {
-            (*entry.effect)->ChangeMagnitude(entry.magnitude);
+    for (const EffectSettingRef& setting : kStartUpSettings) {
+        if (EffectObject(setting.effect) != nullptr) {
+            ApplySetting(*EffectObject(setting.effect),
+                         kEffectRoster[setting.effect].settings[setting.step]);
         }
-    }
-    if (g_pTouchDownEff != nullptr) {
-        g_pTouchDownEff->ChangeDuration(0.6f);
-    }
-    if (g_pGearLockEff != nullptr) {
-        g_pGearLockEff->ChangeDuration(0.3f);
-    }
-    if (g_pGearMoveEff != nullptr) {
-        g_pGearMoveEff->ChangePeriod(0.025f);
-    }
-    if (g_pTaxiEff != nullptr) {
-        g_pTaxiEff->ChangePeriod(0.08f);
-    }
-    if (g_pBuffEff != nullptr) {
-        g_pBuffEff->ChangePeriod(0.1f);
-    }
-    if (g_pTaxiEff != nullptr) {
-        g_pTaxiEff->ChangeStartDelay(0.5f);
-    }
-    if (g_pXSpringEff != nullptr) {
-        g_pXSpringEff->ChangeDeadBand(1000);
-    }
-    if (g_pYSpringEff != nullptr) {
-        g_pYSpringEff->ChangeDeadBand(1000);
     }
     LogWrite("===== DownloadAllEffects( ) ======");
 }
 
 void StopAllEffects() {
-    for (CJoyEffect** effect : kStoppedAtSituationEnd) {
-        if (*effect != nullptr && (*effect)->m_bPlaying) {
-            (*effect)->Stop();
+    ForEachInOrder(kSituationEndStopOrder, [](CJoyEffect& effect, const EffectRosterEntry&) {
+        if (effect.m_bPlaying) {
+            effect.Stop();
         }
-    }
+    });
 }
 
 void ReleaseAllEffects() {
     g_bEffectSetComplete = false;
-    for (CJoyEffect** effect : kReleaseOrder) {
-        if (*effect != nullptr) {
-            delete *effect;
-            *effect = nullptr;
-        }
+    for (int i = 0; i < kReleaseOrder.count; ++i) {
+        CJoyEffect*& effect = EffectObject(kReleaseOrder.effects[i]);
+        delete effect;
+        effect = nullptr;
     }
+}
+
+CJoyEffect*& EffectObject(int rosterIndex) {
+    return *kEffectObjects[rosterIndex];
+}
+
+CJoyEffect*& EffectObject(EffectId id) {
+    return EffectObject(static_cast<int>(id));
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "device/joy_effect.h"
+#include "engine/effect_roster.h"
 #include "platform/win32.h"
 
 // Each an owning pointer; null from load until the start-up builds the set,
@@ -21,6 +22,10 @@ extern CJoyEffect* g_pGearLockEff;   // knock when the gear locks
 extern CJoyEffect* g_pRollAccelEff;  // push from roll acceleration
 extern CJoyEffect* g_pPitchAccelEff; // push from pitch acceleration
 extern CJoyEffect* g_pBuffEff;       // stall buffet
+
+// The global that holds a roster effect.
+CJoyEffect*& EffectObject(EffectId id);
+CJoyEffect*& EffectObject(int rosterIndex);
 
 // The one start-up attempt of a load: opens DirectInput and the joystick on
 // the host's active window, sets the gain, builds the set and starts its nine

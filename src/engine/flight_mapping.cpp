@@ -2,8 +2,8 @@
 
 #include "engine/effect_set.h"
 #include "engine/flight_arithmetic.h"
-#include "engine/flight_records.h"
 #include "engine/flight_rules.h"
+#include "host/flight_records.h"
 #include "host/host_api.h"
 #include "support/config.h"
 #include "support/log_file.h"
@@ -11,9 +11,11 @@
 #include <cstdint>
 #include <cstdlib>
 
-unsigned char g_AircraftPosition[24];
-
 namespace {
+
+// The host's position of the user aircraft, carried from HostGetObjectPosition
+// to HostGetGroundType; never read here.
+unsigned char g_AircraftPosition[24];
 
 // Changes smaller than these never reach the device.
 constexpr std::uint32_t kLevelThreshold = 100; // taxi rumble, dampers, springs

@@ -5,10 +5,6 @@
 
 #include "platform/win32.h"
 
-// The host's position of the user aircraft, carried from HostGetObjectPosition
-// to HostGetGroundType; never read here.
-extern unsigned char g_AircraftPosition[24];
-
 // The float nearest to -1/32767: scales rand()'s 0..32767 to 0..-1.
 constexpr float kRandomScale = -1.0f / 32767.0f;
 

@@ -4,7 +4,7 @@
 #include "engine/actuator_state.h"
 #include "engine/effect_set.h"
 #include "engine/flight_mapping.h"
-#include "engine/flight_records.h"
+#include "host/flight_records.h"
 #include "host/host_api.h"
 #include "support/config.h"
 #include "support/log_file.h"
@@ -13,16 +13,17 @@
 #include <cmath>
 #include <cstring>
 
-BOOL g_bStartupPending = TRUE;
-BOOL g_bPollFFState = TRUE;
-BOOL g_bActuatorsOn = FALSE;
-BOOL g_bLastActuatorsOn = FALSE;
-DWORD g_dwFFState = 0;
-BOOL g_bJoyPaused = FALSE;
-float g_fElapsedTime = 0.0f;
-float g_fPollTime = 0.0f;
-
 namespace {
+
+// The frame update's state, all as at load until the first frame.
+BOOL g_bStartupPending = TRUE;   // 1: the start-up has not been tried yet
+BOOL g_bPollFFState = TRUE;      // 1: poll the device's force-feedback state
+BOOL g_bActuatorsOn = FALSE;     // 1: forces are applied this frame
+BOOL g_bLastActuatorsOn = FALSE; // the actuator state last reported to the user
+DWORD g_dwFFState = 0;           // DIGFFS_ flags of the last poll
+BOOL g_bJoyPaused = FALSE;       // 1: this module paused the device
+float g_fElapsedTime = 0.0f;     // frame time of the frame being sampled
+float g_fPollTime = 0.0f;        // frame time gathered since the last poll
 
 constexpr float kPollInterval = 1.0f;
 constexpr int kActuatorMessageSeconds = 1;

@@ -1,6 +1,6 @@
 #include "support/config.h"
 
-#include "engine/flight_records.h"
+#include "host/flight_records.h"
 #include "host/host_api.h"
 #include "support/config_rules.h"
 #include "support/log_file.h"

@@ -45,3 +45,11 @@ void LogWrite(const char* message);
 // Formats one line as sprintf would, bounded to the log's line, and writes it
 // on g_pLog.
 void LogFormat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+// Logs `line` when `result` is a failure and passes the result on.
+inline HRESULT LogIfFailed(HRESULT result, const char* line) {
+    if (FAILED(result)) {
+        LogWrite(line);
+    }
+    return result;
+}

@@ -4,7 +4,7 @@
 // the log.
 #include "config_fixture.h"
 
-#include "engine/flight_records.h"
+#include "host/flight_records.h"
 #include "support/config.h"
 
 #include <algorithm>

@@ -43,7 +43,7 @@ TEST_F(ForceJoy, InitDXInputOpensDirectInput8OnTheExecutable) {
     const simdi::Call create = simdi::Calls().at(0);
     EXPECT_EQ(create.method, Method::DirectInput8Create);
     EXPECT_EQ(create.instance, reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)));
-    EXPECT_EQ(create.value, 0x0800u);
+    EXPECT_EQ(create.value, static_cast<DWORD>(DIRECTINPUT_VERSION));
     EXPECT_TRUE(IsEqualGUID(create.guid, IID_IDirectInput8A));
     EXPECT_FALSE(create.outerGiven);
 
@@ -79,7 +79,7 @@ TEST_F(ForceJoy, ConnectJoyOpensSetsUpAndAcquiresTheJoystick) {
                             Method::EnumObjects, Method::GetDeviceInfo, Method::Acquire));
     const std::vector<simdi::Call>& calls = simdi::Calls();
     EXPECT_EQ(calls[1].value, static_cast<DWORD>(DI8DEVCLASS_GAMECTRL));
-    EXPECT_EQ(calls[1].flags, 0x101u);
+    EXPECT_EQ(calls[1].flags, static_cast<DWORD>(DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK));
     EXPECT_EQ(calls[1].context, 0u);
     EXPECT_TRUE(IsEqualGUID(calls[2].guid, simdi::JoystickInstanceGuid(0)));
     EXPECT_FALSE(calls[2].outerGiven);

@@ -90,11 +90,14 @@ TEST_P(JoyEffectShape, DescribesItsAxesAndDirection) {
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, JoyEffectShape,
-    ::testing::Values(ShapeCase{"TwoAxesDirection90", JOYEFF_AXES_XY, 90, 2, DIJOFS_X, 9000, 0x22},
+    ::testing::Values(ShapeCase{"TwoAxesDirection90", JOYEFF_AXES_XY, 90, 2, DIJOFS_X, 9000,
+                                DIEFF_POLAR | DIEFF_OBJECTOFFSETS},
                       ShapeCase{"TwoAxesDirectionMinus45", JOYEFF_AXES_XY, -45, 2, DIJOFS_X, -4500,
-                                0x22},
-                      ShapeCase{"YAxisIgnoresDirection", DIJOFS_Y, 90, 1, DIJOFS_Y, 0, 0x12},
-                      ShapeCase{"XAxis", DIJOFS_X, 0, 1, DIJOFS_X, 0, 0x12}),
+                                DIEFF_POLAR | DIEFF_OBJECTOFFSETS},
+                      ShapeCase{"YAxisIgnoresDirection", DIJOFS_Y, 90, 1, DIJOFS_Y, 0,
+                                DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS},
+                      ShapeCase{"XAxis", DIJOFS_X, 0, 1, DIJOFS_X, 0,
+                                DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS}),
     [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
 
 // ---- creation ---------------------------------------------------------------
@@ -235,14 +238,18 @@ TEST_P(JoyEffectMagnitude, SendsOnlyItsRecordWithOneSetParameters) {
 
 INSTANTIATE_TEST_SUITE_P(
     Families, JoyEffectMagnitude,
-    ::testing::Values(
-        MagnitudeCase{"SpringTwoAxesSendsOneRecord", JOYEFF_SPRING, JOYEFF_AXES_XY, 5000, 0x100,
-                      24},
-        MagnitudeCase{"SpringOneAxis", JOYEFF_SPRING, DIJOFS_X, 2500, 0x100, 24},
-        MagnitudeCase{"ConstantForceNegative", JOYEFF_CONSTANTFORCE, DIJOFS_X, -3500, 0x100, 4},
-        MagnitudeCase{"Ramp", JOYEFF_RAMPFORCE, DIJOFS_Y, 3000, 0x40000100, 8},
-        MagnitudeCase{"Sine", JOYEFF_SINE, DIJOFS_X, 1200, 0x40000100, 16},
-        MagnitudeCase{"SawtoothDown", JOYEFF_SAWTOOTHDOWN, DIJOFS_X, 800, 0x40000100, 16}),
+    ::testing::Values(MagnitudeCase{"SpringTwoAxesSendsOneRecord", JOYEFF_SPRING, JOYEFF_AXES_XY,
+                                    5000, DIEP_TYPESPECIFICPARAMS, 24},
+                      MagnitudeCase{"SpringOneAxis", JOYEFF_SPRING, DIJOFS_X, 2500,
+                                    DIEP_TYPESPECIFICPARAMS, 24},
+                      MagnitudeCase{"ConstantForceNegative", JOYEFF_CONSTANTFORCE, DIJOFS_X, -3500,
+                                    DIEP_TYPESPECIFICPARAMS, 4},
+                      MagnitudeCase{"Ramp", JOYEFF_RAMPFORCE, DIJOFS_Y, 3000,
+                                    DIEP_TYPESPECIFICPARAMS | DIEP_NORESTART, 8},
+                      MagnitudeCase{"Sine", JOYEFF_SINE, DIJOFS_X, 1200,
+                                    DIEP_TYPESPECIFICPARAMS | DIEP_NORESTART, 16},
+                      MagnitudeCase{"SawtoothDown", JOYEFF_SAWTOOTHDOWN, DIJOFS_X, 800,
+                                    DIEP_TYPESPECIFICPARAMS | DIEP_NORESTART, 16}),
     [](const ::testing::TestParamInfo<MagnitudeCase>& info) { return info.param.name; });
 
 TEST_F(JoyEffect, RampOfTheMostNegativeMagnitudeKeepsItAtBothEnds) {
@@ -274,7 +281,7 @@ TEST_P(JoyEffectDuration, SetsMicrosecondsOrEndless) {
     auto effect = Created(JOYEFF_SINE);
     EXPECT_EQ(effect->ChangeDuration(GetParam().seconds), DI_OK);
     const simdi::Call call = Only(Method::SetParameters);
-    EXPECT_EQ(call.flags, 0x40000001u);
+    EXPECT_EQ(call.flags, static_cast<DWORD>(DIEP_DURATION | DIEP_NORESTART));
     EXPECT_EQ(call.effect.dwDuration, GetParam().microseconds);
     EXPECT_EQ(call.effect.cbTypeSpecificParams, 0u) << "only the duration is named";
 }
@@ -293,7 +300,7 @@ TEST_F(JoyEffect, ChangePeriodSendsThePeriodicRecord) {
     auto effect = Created(JOYEFF_TRIANGLE);
     EXPECT_EQ(effect->ChangePeriod(0.25f), DI_OK);
     const simdi::Call call = Only(Method::SetParameters);
-    EXPECT_EQ(call.flags, 0x40000100u);
+    EXPECT_EQ(call.flags, static_cast<DWORD>(DIEP_TYPESPECIFICPARAMS | DIEP_NORESTART));
     EXPECT_EQ(call.effect.cbTypeSpecificParams, 16u);
     EXPECT_EQ(simdi::TypeSpecificAs<DIPERIODIC>(call.effect).dwPeriod, 250000u);
 }
@@ -305,7 +312,7 @@ TEST_F(JoyEffect, ChangeStartDelaySetsAPositiveDelayOnly) {
     EXPECT_THAT(simdi::Calls(), IsEmpty());
     EXPECT_EQ(effect->ChangeStartDelay(0.2f), DI_OK);
     const simdi::Call call = Only(Method::SetParameters);
-    EXPECT_EQ(call.flags, 0x40000200u);
+    EXPECT_EQ(call.flags, static_cast<DWORD>(DIEP_STARTDELAY | DIEP_NORESTART));
     EXPECT_EQ(call.effect.dwStartDelay, 200000u);
     EXPECT_THAT(Log(), IsEmpty());
 }
@@ -314,7 +321,7 @@ TEST_F(JoyEffect, ChangeDeadBandKeepsTheRecordsTheLastChangeSent) {
     auto effect = Created(JOYEFF_DAMPER, JOYEFF_AXES_XY);
     EXPECT_EQ(effect->ChangeDeadBand(300), DI_OK);
     simdi::Call call = Only(Method::SetParameters);
-    EXPECT_EQ(call.flags, 0x40000100u);
+    EXPECT_EQ(call.flags, static_cast<DWORD>(DIEP_TYPESPECIFICPARAMS | DIEP_NORESTART));
     ASSERT_EQ(call.effect.cbTypeSpecificParams, 48u) << "both records, as created";
     EXPECT_EQ(simdi::TypeSpecificAs<DICONDITION>(call.effect, 0).lDeadBand, 300);
     EXPECT_EQ(simdi::TypeSpecificAs<DICONDITION>(call.effect, 1).lDeadBand, 300);

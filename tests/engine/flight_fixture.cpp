@@ -10,22 +10,13 @@ namespace {
 
 constexpr std::size_t kHeaderLines = 3;
 
-const char* const kEffectNames[kEffectCount] = {
-    "Taxi",     "XDamper",  "YDamper",   "XInertia",  "YInertia",   "XSpring", "YSpring",
-    "GearMove", "GearLock", "TouchDown", "RollAccel", "PitchAccel", "Buff",
-};
-
 simdi::EffectFamily FamilyOf(Effect effect) {
-    switch (effect) {
-    case Effect::Taxi:
-    case Effect::GearMove:
-    case Effect::Buff:
+    switch (EffectFamilyOf(RosterEntry(effect).kind)) {
+    case EffectFamily::kPeriodic:
         return simdi::EffectFamily::Periodic;
-    case Effect::TouchDown:
-    case Effect::GearLock:
+    case EffectFamily::kRamp:
         return simdi::EffectFamily::Ramp;
-    case Effect::RollAccel:
-    case Effect::PitchAccel:
+    case EffectFamily::kConstantForce:
         return simdi::EffectFamily::ConstantForce;
     default:
         return simdi::EffectFamily::Condition;
@@ -50,11 +41,15 @@ LONG MagnitudeOf(Effect effect, const simdi::EffectParams& params) {
 } // namespace
 
 const char* EffectName(Effect effect) {
-    return kEffectNames[static_cast<int>(effect)];
-}
-
-std::ostream& operator<<(std::ostream& out, Effect effect) {
-    return out << EffectName(effect);
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all;
+        for (const EffectRosterEntry& entry : kEffectRoster) {
+            const std::string global = entry.global;
+            all.push_back(global.substr(3, global.size() - 6));
+        }
+        return all;
+    }();
+    return names[static_cast<int>(effect)].c_str();
 }
 
 std::string IniText(int useJoystickState, int useBuffeting) {
@@ -108,7 +103,7 @@ void Flight::StartUp(const std::string& iniText) {
     ids_.assign(kEffectCount, 0);
     const auto creations = simdi::CallsOf(simdi::Method::CreateEffect);
     for (std::size_t i = 0; i < creations.size() && i < ids_.size(); ++i) {
-        ids_[i] = creations[i].created;
+        ids_[kCreationOrder.effects[i]] = creations[i].created;
     }
 }
 
@@ -240,3 +235,7 @@ void Flight::TouchDown() {
 }
 
 } // namespace engine_test
+
+std::ostream& operator<<(std::ostream& out, EffectId effect) {
+    return out << engine_test::EffectName(effect);
+}

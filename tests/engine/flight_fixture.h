@@ -4,6 +4,7 @@
 // the on-screen messages and what the joystick received.
 #pragma once
 
+#include "engine/effect_roster.h"
 #include "plugin_session.h"
 #include "simdi.h"
 #include "stand_in_host.h"
@@ -20,27 +21,11 @@
 
 namespace engine_test {
 
-// The thirteen effects in the order the start-up creates them on the device.
-enum class Effect {
-    Taxi,
-    XDamper,
-    YDamper,
-    XInertia,
-    YInertia,
-    XSpring,
-    YSpring,
-    GearMove,
-    GearLock,
-    TouchDown,
-    RollAccel,
-    PitchAccel,
-    Buff,
-};
-constexpr int kEffectCount = 13;
+// The thirteen effects, as the plug-in's roster names them.
+using Effect = EffectId;
 
+// The effect's name in test names: its global without "g_p" and "Eff".
 const char* EffectName(Effect effect);
-std::ostream& operator<<(std::ostream& out, Effect effect);
-
 // An INI whose aircraft section ("Cessna 172", the host's default name) gives
 // round numbers: LowestSpeed 215, LowestFlapSpeed 179, four flaps positions,
 // HighestSpeed 800 so that SpringScale is 10, RollScale 8100, PitchScale 9900.
@@ -120,6 +105,9 @@ private:
 };
 
 } // namespace engine_test
+
+// Beside EffectId, where the printers look for it.
+std::ostream& operator<<(std::ostream& out, EffectId effect);
 
 namespace simdi {
 inline void PrintTo(Method method, std::ostream* out) {

@@ -4,7 +4,7 @@
 // shows.
 #include "engine/effect_set.h"
 #include "engine/flight_mapping.h"
-#include "engine/flight_records.h"
+#include "host/flight_records.h"
 #include "support/config.h"
 
 #include <gtest/gtest.h>
@@ -31,12 +31,9 @@ std::ostream& operator<<(std::ostream& out, const StallCase& c) {
 class StallSpeedFromFlaps : public ::testing::TestWithParam<StallCase> {
 protected:
     void SetUp() override {
-        CJoyEffect** const effects[] = {
-            &g_pTaxiEff,      &g_pTouchDownEff,  &g_pGearMoveEff, &g_pXDamperEff, &g_pYDamperEff,
-            &g_pXInertiaEff,  &g_pYInertiaEff,   &g_pXSpringEff,  &g_pYSpringEff, &g_pGearLockEff,
-            &g_pRollAccelEff, &g_pPitchAccelEff, &g_pBuffEff};
-        for (CJoyEffect** effect : effects) {
-            *effect = new CJoyEffect(nullptr, JOYEFF_SINE, DIJOFS_X, 0);
+        for (const EffectRosterEntry& entry : kEffectRoster) {
+            EffectObject(entry.id) =
+                new CJoyEffect(nullptr, entry.kind, entry.axes, entry.direction);
         }
         g_CurFlags = FlightFlags{0, 0, 1, 0};
         g_PrevFlags = g_CurFlags;

@@ -176,6 +176,20 @@ INSTANTIATE_TEST_SUITE_P(
                 std::string(kOptions) + "[Trainer]\nLowestSpeed=-50\nLowestFlapSpeed=40\n"
                                         "HighestSpeed=160\nFlapsPositionNbr=3\n",
                 {"6: \"LowestSpeed\" is negative (-50); the plug-in reads it as 4294967246"}},
+        IniCase{"speed beyond 32 bits",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=50\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=4294967396\nFlapsPositionNbr=3\n",
+                {"8: \"HighestSpeed\" is 4294967396, which does not fit in 32 bits; the plug-in "
+                 "reads it as 100"}},
+        IniCase{"flaps count beyond 32 bits",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=50\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=160\nFlapsPositionNbr=99999999999\n",
+                {"9: \"FlapsPositionNbr\" is 99999999999, which does not fit in 32 bits; the "
+                 "plug-in reads it as 1215752191"}},
+        IniCase{"largest 32-bit value",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=50\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=160\nFlapsPositionNbr=4294967295\n",
+                {}},
         IniCase{"non-numeric value",
                 std::string(kOptions) + "[Trainer]\nLowestSpeed=fifty\nLowestFlapSpeed=40\n"
                                         "HighestSpeed=160\nFlapsPositionNbr=3\n",

@@ -18,6 +18,7 @@
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
@@ -157,6 +158,22 @@ TEST_F(CommandLine, TheSystemStickNeedsTheWindowsBuild) {
 }
 #endif
 
+TEST_F(CommandLine, InRealTimeEachPhaseAndMessageIsToldAsItComes) {
+    testing_support::WriteFile("short.csv", "time,air_speed,phase\n0.05,0,parked\n0.10,10,\n"
+                                            "0.15,20,taxi\n0.20,25,\n");
+    const std::string told = "    0.0 s  parked\n"
+                             "    0.1 s  on screen: Vyro_Haptiwing initialised : Simulated Force "
+                             "Stick\n"
+                             "    0.1 s  taxi\n"
+                             "Flew short.csv";
+    const ToolRun paced = RunTool({"fly", "--real-time", "short.csv"});
+    EXPECT_EQ(paced.code, 0) << paced.err;
+    EXPECT_THAT(paced.out, ::testing::StartsWith(told));
+    const ToolRun unpaced = RunTool({"fly", "short.csv"});
+    EXPECT_THAT(unpaced.out, ::testing::StartsWith("Flew short.csv"));
+    EXPECT_THAT(RunTool({"fly", "--real-time", "-q", "short.csv"}).out, ::testing::IsEmpty());
+}
+
 TEST_F(CommandLine, FlyWithNoArgumentsFliesTheCircuitIntoOut) {
     const ToolRun run = RunTool({"fly"});
     ASSERT_EQ(run.code, 0) << run.err;
@@ -169,7 +186,10 @@ TEST_F(CommandLine, FlyWithNoArgumentsFliesTheCircuitIntoOut) {
     EXPECT_THAT(run.out, HasSubstr("slow flight, flaps 3"));
     EXPECT_THAT(run.out, HasSubstr("touchdown at -1.5 m/s"));
     EXPECT_THAT(run.out, HasSubstr("Vyro_Haptiwing initialised : "));
-    EXPECT_THAT(run.out, HasSubstr("Report: out"));
+    EXPECT_THAT(
+        run.out,
+        HasSubstr("Report: " +
+                  (fs::current_path() / "out" / "report.html").lexically_normal().string()));
 }
 
 TEST_F(CommandLine, OutChoosesTheFolderAndQuietPrintsNothing) {
@@ -255,6 +275,28 @@ TEST_F(CommandLine, ABadFlightFileIsNamedWithLineAndColumnAndNothingIsFlown) {
     EXPECT_EQ(run.code, 3);
     EXPECT_THAT(run.err, HasSubstr("bad.csv:3:5: air_speed: \"five\""));
     EXPECT_FALSE(fs::exists("out"));
+}
+
+TEST_F(CommandLine, FlyNamesTheIniMistakesThatBearOnTheFlightBeforeTheSummary) {
+    testing_support::WriteFile("pilot.ini", "[Haptiwing options]\nGlobalJoystickGain=20\n"
+                                            "[Trainer]\nLowestSpeed=50\nLowestFlapSpeeed=40\n"
+                                            "HighestSpeed=160\nFlapsPositionNbr=3\n"
+                                            "[Other]\nHighestSpeed=0\nLowestSpeed=5\n");
+    const ToolRun run = RunTool({"fly", "--ini", "pilot.ini", "--aircraft", "Trainer"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    const std::size_t summary = run.out.find("Flew built-in circuit");
+    const std::size_t gain = run.out.find("  pilot.ini:2: warning: \"GlobalJoystickGain\" 20");
+    const std::size_t key = run.out.find(
+        "  pilot.ini:5: warning: unknown key \"LowestFlapSpeeed\" in [Trainer] (did you mean "
+        "\"LowestFlapSpeed\"?)");
+    EXPECT_THAT(run.out, HasSubstr("haptiwing-sim check-ini pilot.ini"));
+    EXPECT_LT(gain, summary) << run.out;
+    EXPECT_LT(key, summary) << run.out;
+    EXPECT_THAT(run.out, Not(HasSubstr("pilot.ini:9:"))) << "[Other] is not flown";
+
+    const ToolRun elsewhere = RunTool({"fly", "--ini", "pilot.ini", "--aircraft", "Glider"});
+    EXPECT_THAT(elsewhere.out, HasSubstr("  pilot.ini: warning: no section [Glider]"));
+    EXPECT_THAT(elsewhere.out, Not(HasSubstr("LowestFlapSpeeed")));
 }
 
 TEST_F(CommandLine, CheckIniWithWarningsExitsWithOne) {

@@ -299,13 +299,13 @@ hsim::FlightRecord MadeUpRecord(const hsim::Flight& flight) {
     record.stick = "two-axis";
     record.iniName = "Haptiwing.ini";
     record.calls.push_back(Call(1, hsim::CallKind::CreateDevice, -1));
-    for (int e = 0; e < hsim::kEffectCount; ++e) {
+    for (int e = 0; e < kEffectCount; ++e) {
         record.calls.push_back(Created(e, kInfinite));
         record.calls.push_back(Call(1, hsim::CallKind::Start, e, 0, kInfinite));
     }
     for (std::size_t f = 0; f < flight.frames.size(); ++f) {
         hsim::FrameRecord frame;
-        for (int e = 0; e < hsim::kEffectCount; ++e) {
+        for (int e = 0; e < kEffectCount; ++e) {
             frame.magnitude[e] = static_cast<std::int32_t>((f * (e + 1)) % 9000) - 1000 * (e % 3);
             if ((f / 600 + e) % 3 != 0) {
                 frame.playing = static_cast<std::uint16_t>(frame.playing | 1u << e);
@@ -347,8 +347,8 @@ TEST_F(CircuitReport, PlotsAreWellFormedSvgWithOneSeriesPerEffect) {
     const auto blocks = SvgBlocks(html);
     ASSERT_EQ(blocks.size(), 4u); // two plots, each for wide and for narrow screens
     std::vector<std::string> expected;
-    for (const auto& effect : hsim::kEffectNames) {
-        expected.push_back(effect.column);
+    for (const auto& effect : kEffectRoster) {
+        expected.push_back(effect.name);
     }
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         std::vector<tools_test::XmlElement> elements;

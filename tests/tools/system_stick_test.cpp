@@ -6,6 +6,7 @@
 #include "run/flight_runner.h"
 #include "run/frame_pacer.h"
 #include "run/stop_request.h"
+#include "same_calls.h"
 #include "sample_files.h"
 #include "simdi.h"
 #include "work_dir.h"
@@ -15,7 +16,6 @@
 
 #include <csignal>
 #include <cstring>
-#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -46,39 +46,9 @@ protected:
 
 // ---- a forwarded DirectInput records what the real one was asked ----------
 
-bool SameArguments(const simdi::Call& a, const simdi::Call& b) {
-    return a.frame == b.frame && a.method == b.method && a.result == b.result &&
-           a.flags == b.flags && a.value == b.value && a.property == b.property &&
-           std::memcmp(&a.propertyHeader, &b.propertyHeader, sizeof a.propertyHeader) == 0 &&
-           a.instance == b.instance && (a.context == 0) == (b.context == 0) &&
-           a.outerGiven == b.outerGiven && IsEqualGUID(a.guid, b.guid) &&
-           std::memcmp(&a.effect, &b.effect, sizeof a.effect) == 0;
-}
-
 // Each flight opens a host window of its own.
 std::string WithoutWindowHandles(const std::string& log) {
     return std::regex_replace(log, std::regex("Window\\( \\) : [0-9]+"), "Window( ) : #");
-}
-
-// The two records hold the same calls with the same arguments and answers,
-// and their object numbers correspond one to one (the window, which each
-// flight opens anew, and the plug-in's own addresses aside).
-void ExpectSameCalls(const std::vector<simdi::Call>& simulated,
-                     const std::vector<simdi::Call>& forwarded) {
-    ASSERT_EQ(forwarded.size(), simulated.size());
-    std::map<simdi::ObjectId, simdi::ObjectId> numberOf = {{0, 0}};
-    const auto corresponds = [&](simdi::ObjectId sim, simdi::ObjectId fwd) {
-        const auto known = numberOf.emplace(sim, fwd);
-        return known.first->second == fwd;
-    };
-    for (std::size_t i = 0; i < simulated.size(); ++i) {
-        const simdi::Call& s = simulated[i];
-        const simdi::Call& f = forwarded[i];
-        ASSERT_TRUE(SameArguments(s, f))
-            << "call " << i << ": " << simdi::Describe(s) << " / " << simdi::Describe(f);
-        ASSERT_TRUE(corresponds(s.object, f.object) && corresponds(s.created, f.created))
-            << "call " << i << ": " << simdi::Describe(s);
-    }
 }
 
 class ForwardedSticks : public SystemStick, public ::testing::WithParamInterface<const char*> {};
@@ -98,7 +68,7 @@ TEST_P(ForwardedSticks, RecordTheCallsAndLevelsOfTheSimulatedStick) {
     const hsim::FlyResult forwarded = hsim::FlyFlight(circuit, options);
     ASSERT_TRUE(forwarded.ok) << forwarded.error;
 
-    ExpectSameCalls(simulatedCalls, simdi::Calls());
+    EXPECT_TRUE(dinput_test::SameCalls(simulatedCalls, simdi::Calls()));
     ASSERT_EQ(forwarded.record.frames.size(), simulated.record.frames.size());
     for (std::size_t i = 0; i < simulated.record.frames.size(); ++i) {
         const hsim::FrameRecord& s = simulated.record.frames[i];

@@ -69,7 +69,8 @@ const char kExitCodes[] = "Exit status: 0 done, 1 check-ini found warnings, 2 wr
 
 int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
     CLI::App app{"haptiwing-sim: flies a flight through the Haptiwing plug-in with a simulated "
-                 "force-feedback joystick and shows what the stick would feel.",
+                 "force-feedback joystick and shows what the stick would feel, or plays it on "
+                 "your own joystick (--stick system).",
                  "haptiwing-sim"};
     app.footer(kExitCodes);
     app.require_subcommand(1);

@@ -10,7 +10,5 @@ void SetForegroundWindow(HWND window);
 void SetActiveWindow(HWND window);
 // Gives `window` a title; a null title removes it.
 void SetWindowTitle(HWND window, const char* title);
-// Back to no windows at all.
-void Clear();
 
 } // namespace simulated_desktop

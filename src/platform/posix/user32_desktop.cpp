@@ -40,10 +40,6 @@ void SetWindowTitle(HWND window, const char* title) {
     }
 }
 
-void Clear() {
-    TheDesktop() = Desktop{};
-}
-
 } // namespace simulated_desktop
 
 HWND GetForegroundWindow() {

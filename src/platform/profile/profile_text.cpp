@@ -217,8 +217,10 @@ ProfileNumber ReadProfileNumber(std::string_view text) {
         if (digit < 0 || digit >= base) {
             break;
         }
-        number.value =
-            number.value * static_cast<std::uint32_t>(base) + static_cast<std::uint32_t>(digit);
+        const std::uint64_t whole = std::uint64_t{number.value} * static_cast<std::uint64_t>(base) +
+                                    static_cast<std::uint64_t>(digit);
+        number.fits = number.fits && whole <= 0xFFFFFFFFu;
+        number.value = static_cast<std::uint32_t>(whole);
         number.anyDigit = true;
     }
     number.end = i;

@@ -228,6 +228,11 @@ private:
         } else if (!IsWholeNumber(text)) {
             Warn(key->position.line, Quoted(name) + " is not a whole number (" + Quoted(text) +
                                          "); the plug-in reads it as " + std::to_string(value));
+        } else if (!profile::ReadProfileNumber(text).fits) {
+            Warn(key->position.line, Quoted(name) + " is " + text +
+                                         ", which does not fit in 32 bits; the plug-in reads it "
+                                         "as " +
+                                         std::to_string(value));
         }
         return value;
     }
@@ -398,12 +403,17 @@ std::string FormatIniReport(const IniReport& report, const std::string& fileName
         out += "no warnings\n";
     }
     for (const IniWarning& warning : report.warnings) {
-        out += fileName;
-        if (warning.line != 0) {
-            out += ":" + std::to_string(warning.line);
-        }
-        out += ": warning: " + warning.text + "\n";
+        out += FormatIniWarning(warning, fileName);
     }
+    return out;
+}
+
+std::string FormatIniWarning(const IniWarning& warning, const std::string& fileName) {
+    std::string out = fileName;
+    if (warning.line != 0) {
+        out += ":" + std::to_string(warning.line);
+    }
+    out += ": warning: " + warning.text + "\n";
     return out;
 }
 

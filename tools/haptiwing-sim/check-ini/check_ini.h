@@ -38,5 +38,7 @@ IniReport AnalyseIni(const IniFile& file);
 
 // The report as check-ini prints it; `fileName` prefixes each warning.
 std::string FormatIniReport(const IniReport& report, const std::string& fileName);
+// One warning's line: "<file>:<line>: warning: <text>".
+std::string FormatIniWarning(const IniWarning& warning, const std::string& fileName);
 
 } // namespace hsim

@@ -2,10 +2,16 @@
 
 #include "input/file_bytes.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <limits>
+#include <sstream>
 #include <vector>
+
+namespace fs = std::filesystem;
 
 namespace hsim {
 
@@ -184,8 +190,11 @@ class Parser {
 public:
     explicit Parser(const std::string& fileName) : fileName_(fileName) {}
 
-    FlightParseResult Parse(const std::string& text) {
+    // `rows`: about how many frames to expect, so that the frames are held
+    // in one block of the right size rather than one twice too large.
+    FlightParseResult Parse(std::istream& text, std::size_t rows) {
         FlightParseResult result;
+        flight_.frames.reserve(rows);
         try {
             ParseLines(text);
             if (!haveHeader_) {
@@ -210,21 +219,19 @@ private:
                          ": " + what};
     }
 
-    void ParseLines(const std::string& text) {
+    // Line by line, so that a long flight's text is never held whole.
+    void ParseLines(std::istream& text) {
         // Windows editors often save CSV files with a UTF-8 byte order mark.
         static const std::string kUtf8Bom = "\xEF\xBB\xBF";
-        std::size_t start = text.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0 ? kUtf8Bom.size() : 0;
-        while (start < text.size()) {
-            std::size_t end = text.find('\n', start);
-            if (end == std::string::npos) {
-                end = text.size();
+        std::string line;
+        while (std::getline(text, line)) {
+            if (lineNumber_ == 0 && line.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0) {
+                line.erase(0, kUtf8Bom.size());
             }
-            std::string line = text.substr(start, end - start);
             if (!line.empty() && line.back() == '\r') {
                 line.pop_back();
             }
             ++lineNumber_;
-            start = end + 1;
             if (Trim(line).empty() || Trim(line)[0] == '#') {
                 continue;
             }
@@ -367,17 +374,37 @@ private:
 } // namespace
 
 FlightParseResult ParseFlightCsv(const std::string& text, const std::string& fileName) {
-    return Parser(fileName).Parse(text);
+    std::istringstream in(text);
+    return Parser(fileName).Parse(
+        in, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1));
 }
 
 FlightParseResult LoadFlightCsv(const std::string& path) {
-    std::string bytes;
-    if (!ReadFileBytes(path, bytes)) {
-        FlightParseResult result;
+    FlightParseResult result;
+    std::error_code error;
+    std::ifstream in;
+    if (!fs::is_directory(path, error)) {
+        in.open(path, std::ios::binary);
+    }
+    if (!in.is_open()) {
         result.error = path + ": cannot open the flight file: " + UnreadableReason(path);
         return result;
     }
-    return ParseFlightCsv(bytes, path);
+    // The lines counted first, a block at a time: the rows to expect.
+    std::size_t lines = 1;
+    std::vector<char> block(1 << 16);
+    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
+        lines +=
+            static_cast<std::size_t>(std::count(block.data(), block.data() + in.gcount(), '\n'));
+    }
+    in.clear();
+    in.seekg(0);
+    result = Parser(path).Parse(in, lines);
+    if (result.ok && in.bad()) {
+        result = FlightParseResult();
+        result.error = path + ": cannot read the flight file: " + UnreadableReason(path);
+    }
+    return result;
 }
 
 } // namespace hsim

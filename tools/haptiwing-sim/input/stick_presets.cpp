@@ -79,15 +79,6 @@ const std::vector<StickPreset>& StickPresets() {
     return names;
 }
 
-bool IsStickPreset(const std::string& name) {
-    for (const Preset& preset : Presets()) {
-        if (name == preset.names.name) {
-            return true;
-        }
-    }
-    return false;
-}
-
 void ConfigureStick(const std::string& name) {
     simdi::Reset();
     for (const Preset& preset : Presets()) {

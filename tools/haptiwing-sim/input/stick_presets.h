@@ -15,7 +15,6 @@ extern const char kDefaultStick[];
 
 // Every preset, in the order --help lists them.
 const std::vector<StickPreset>& StickPresets();
-bool IsStickPreset(const std::string& name);
 
 // Forgets the simulated DirectInput's joysticks, failures and record, then
 // attaches the joysticks of preset `name` (one of StickPresets()).

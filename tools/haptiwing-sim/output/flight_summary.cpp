@@ -3,7 +3,6 @@
 #include "output/number_format.h"
 #include "output/replay_findings.h"
 #include "output/report_builder.h"
-#include "run/result_names.h"
 
 #include <algorithm>
 
@@ -47,14 +46,7 @@ void Findings(std::string& out, const ReportBuilder& report) {
         out += "The stick has only one actuated axis (X): the effects along Y are sent but not "
                "felt.\n";
     }
-    std::string refused;
-    for (int e = 0; e < kEffectCount; ++e) {
-        const EffectTally& tally = report.Effect(e);
-        if (tally.createTried && tally.createResult < 0) {
-            refused += std::string(refused.empty() ? "" : ", ") + kEffectNames[e].column + " (" +
-                       ResultNameOrHex(tally.createResult) + ")";
-        }
-    }
+    const std::string refused = RefusedEffects(report);
     if (!refused.empty()) {
         out += "The device refused to create " + refused + ": they never played.\n";
     }
@@ -74,7 +66,7 @@ void EffectTable(std::string& out, const ReportBuilder& report) {
     const double duration = report.Duration() > 0 ? report.Duration() : 1;
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectTally& s = report.Effect(e);
-        Row row{{kEffectNames[e].column}, "", s.everPlayed};
+        Row row{{kEffectRoster[e].name}, "", s.everPlayed};
         if (s.everPlayed) {
             row.cells[1] = Range(std::to_string(s.lowest), std::to_string(s.highest));
             row.cells[2] = Range(Share(s.lowest), Share(s.highest)) + " %";

@@ -26,11 +26,11 @@ void AppendCsvField(std::string& out, const std::string& text) {
 void AppendTraceHeader(std::string& out) {
     out += "frame,time,frame_time,air_speed,vertical_speed,pitch,heading,roll,on_ground,gear_up,"
            "gear_down,flaps,ground,event";
-    for (const EffectName& effect : kEffectNames) {
+    for (const EffectRosterEntry& effect : kEffectRoster) {
         out += ',';
-        out += effect.column;
+        out += effect.name;
         out += "_plays,";
-        out += effect.column;
+        out += effect.name;
         out += "_magnitude";
     }
     out += '\n';

@@ -9,13 +9,7 @@ namespace hsim {
 
 namespace {
 
-enum class Kind { Condition, Constant, Ramp, Periodic, None };
-
-// The kind of each effect of the set, in kEffectNames order.
-constexpr Kind kEffectKinds[kEffectCount] = {
-    Kind::Periodic,  Kind::Ramp,      Kind::Periodic,  Kind::Condition, Kind::Condition,
-    Kind::Condition, Kind::Condition, Kind::Condition, Kind::Condition, Kind::Ramp,
-    Kind::Constant,  Kind::Constant,  Kind::Periodic};
+using Kind = EffectFamily;
 
 void Add(std::string& details, const std::string& text) {
     if (!details.empty()) {
@@ -31,22 +25,22 @@ std::string Int(std::int64_t value) {
 // What the type-specific bytes say, by the effect's kind.
 std::string TypeSpecific(const simdi::EffectParams& e, Kind kind) {
     switch (kind) {
-    case Kind::Constant:
+    case Kind::kConstantForce:
         return "magnitude " + Int(simdi::TypeSpecificAs<DICONSTANTFORCE>(e).lMagnitude);
-    case Kind::Ramp: {
+    case Kind::kRamp: {
         const auto ramp = simdi::TypeSpecificAs<DIRAMPFORCE>(e);
         return "ramp " + Int(ramp.lStart) + " to " + Int(ramp.lEnd);
     }
-    case Kind::Periodic: {
+    case Kind::kPeriodic: {
         const auto periodic = simdi::TypeSpecificAs<DIPERIODIC>(e);
         return "magnitude " + Int(periodic.dwMagnitude) + " period " + Int(periodic.dwPeriod);
     }
-    case Kind::Condition: {
+    case Kind::kCondition: {
         const auto condition = simdi::TypeSpecificAs<DICONDITION>(e);
         return "coefficient " + Int(condition.lPositiveCoefficient) + " saturation " +
                Int(condition.dwPositiveSaturation) + " dead band " + Int(condition.lDeadBand);
     }
-    case Kind::None:
+    case Kind::kNone:
         break;
     }
     return "type-specific " + Int(e.cbTypeSpecificParams) + " bytes";
@@ -79,7 +73,7 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
     record.stage = stage;
     record.method = simdi::MethodName(call.method);
     record.object = call.object;
-    record.effect = effect >= 0 ? kEffectNames[effect].column : "";
+    record.effect = effect >= 0 ? kEffectRoster[effect].name : "";
     record.effectIndex = effect;
     record.code = call.result;
     const bool counts =
@@ -88,7 +82,7 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
         call.method == simdi::Method::DeviceAddRef || call.method == simdi::Method::DeviceRelease ||
         call.method == simdi::Method::EffectAddRef || call.method == simdi::Method::EffectRelease;
     record.result = counts ? ResultHex(call.result) : ResultText(call.result);
-    const Kind kind = effect >= 0 ? kEffectKinds[effect] : Kind::None;
+    const Kind kind = effect >= 0 ? EffectFamilyOf(kEffectRoster[effect].kind) : Kind::kNone;
     std::string& details = record.details;
     switch (call.method) {
     case simdi::Method::CreateEffect:

@@ -11,7 +11,7 @@
 namespace hsim {
 
 // `effect` is the index of the plug-in's effect the call concerns
-// (kEffectNames), or -1.
+// (kEffectRoster), or -1.
 DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size_t frame,
                                   const char* stage);
 

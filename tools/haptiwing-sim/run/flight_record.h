@@ -2,23 +2,15 @@
 // joystick, every device call, the messages the plug-in showed and its log.
 #pragma once
 
+// Effects are numbered by the plug-in's roster (kEffectRoster).
+#include "engine/effect_roster.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace hsim {
-
-constexpr int kEffectCount = 13;
-
-struct EffectName {
-    const char* column; // in trace.csv and the report
-    const char* global; // the plug-in's own name for it
-    const char* role;
-    char axis; // the stick axis it pushes along: 'X' or 'Y'
-};
-// In the order in which the plug-in builds its effect set.
-extern const EffectName kEffectNames[kEffectCount];
 
 struct FrameRecord {
     std::uint16_t playing = 0; // bit i: effect i plays
@@ -44,13 +36,13 @@ struct DeviceCallRecord {
     std::string stage;        // "init", "frame", "end-situation", "kill"
     std::string method;       // e.g. "IDirectInputEffect::SetParameters"
     std::uint32_t object = 0; // the simulator's number for the object called
-    std::string effect;       // the effect's column name, when the call concerns one
+    std::string effect;       // the effect's roster name, when the call concerns one
     std::string result;       // the HRESULT in hex and its name (AddRef, Release: the count)
     std::string details;      // what was asked: flags, parameters
 
     // The same call in numbers, for the report.
     CallKind kind = CallKind::Other;
-    int effectIndex = -1;       // into kEffectNames, or -1
+    int effectIndex = -1;       // into kEffectRoster, or -1
     std::int32_t code = 0;      // the HRESULT
     std::uint32_t flags = 0;    // SetParameters: the DIEP flags; CreateEffect: all of them
     std::uint32_t value = 0;    // Start: the iterations; Command: the command

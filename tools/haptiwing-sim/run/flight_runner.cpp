@@ -17,10 +17,6 @@ namespace hsim {
 
 namespace {
 
-// The plug-in creates its effects on the device in this order (indices into
-// kEffectNames), which is how the tool knows which device effect is which.
-constexpr int kCreationOrder[kEffectCount] = {0, 3, 4, 5, 6, 7, 8, 2, 9, 1, 10, 11, 12};
-
 // Restores the current directory when the flight is over, however it ends.
 class CurrentDirectory {
 public:
@@ -51,8 +47,9 @@ public:
                 deviceOpened_ = true;
             }
             if (call.method == simdi::Method::CreateEffect && created_ < kEffectCount) {
-                // Refused or not, the call was for the next effect of the set.
-                effect = kCreationOrder[created_];
+                // Refused or not, the call was for the next effect of the
+                // roster's creation order.
+                effect = kCreationOrder.effects[created_];
                 if (call.created != 0) {
                     if (effectOf_.size() <= call.created) {
                         effectOf_.resize(call.created + 1, -1);
@@ -75,6 +72,8 @@ public:
             sink_.OnMessage({frame, message.text, message.seconds});
         }
         host_.messages.clear();
+        // The flaps request of every frame, which the replay does not show.
+        host_.sentMessages.clear();
     }
 
     // Whether the plug-in has opened a joystick.

@@ -1,8 +1,10 @@
 #include "run/fly_command.h"
 
+#include "check-ini/flight_warnings.h"
 #include "input/circuit.h"
 #include "input/file_bytes.h"
 #include "input/flight_csv.h"
+#include "output/live_progress.h"
 #include "output/output_set.h"
 #include "output/replay_files.h"
 #include "output/report_builder.h"
@@ -13,6 +15,7 @@
 #include "run/private_folder.h"
 #include "run/stop_request.h"
 #include "run/system_stick.h"
+#include "support/config.h"
 
 #include <filesystem>
 
@@ -69,8 +72,8 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
                "--ini\n";
         return kExitBadInput;
     }
-    std::string unused;
-    if (!ReadFileBytes(options.iniPath, unused)) {
+    std::string iniBytes;
+    if (!ReadFileBytes(options.iniPath, iniBytes)) {
         err << "haptiwing-sim: " << options.iniPath
             << ": cannot read the INI file: " << UnreadableReason(options.iniPath) << "\n";
         return kExitBadInput;
@@ -134,7 +137,12 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     ReplayFiles written(files, flight);
     ReportBuilder report; // what the report and the summary use
     ReportSink reporter(report, flight);
-    SinkFanOut sink({&written, &reporter});
+    LiveProgress progress(flight, out);
+    std::vector<FlightSink*> sinks = {&written, &reporter};
+    if (options.pacer != nullptr && !arguments.quiet) {
+        sinks.push_back(&progress);
+    }
+    SinkFanOut sink(sinks);
     FlyResult result;
     {
         StopOnInterrupt stopOnCtrlC;
@@ -164,8 +172,14 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
         return kExitRunFailed;
     }
     if (!arguments.quiet) {
+        // The host's name field holds 63 characters: the plug-in looks up no more.
+        out << FlightIniWarnings(IniFile(options.iniPath, iniBytes), options.iniPath,
+                                 options.aircraft.substr(0, kAircraftNameSize - 1));
         out << report.SummaryText(arguments.outDir, files.names());
-        out << "Report: " << (fs::path(arguments.outDir) / "report.html").string() << "\n";
+        // In full, as the tool may run from anywhere.
+        out << "Report: "
+            << fs::absolute(fs::path(arguments.outDir) / "report.html").lexically_normal().string()
+            << "\n";
     }
     if (result.stopped) {
         err << "haptiwing-sim: stopped after frame " << result.framesFlown

@@ -8,9 +8,23 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include <timeapi.h>
 #endif
 
 namespace hsim {
+
+#ifdef _WIN32
+SystemPaceClock::SystemPaceClock() {
+    timeBeginPeriod(1);
+}
+SystemPaceClock::~SystemPaceClock() {
+    timeEndPeriod(1);
+}
+#else
+SystemPaceClock::SystemPaceClock() = default;
+SystemPaceClock::~SystemPaceClock() = default;
+#endif
 
 double SystemPaceClock::Now() {
     using Seconds = std::chrono::duration<double>;

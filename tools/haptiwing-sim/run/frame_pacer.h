@@ -14,9 +14,15 @@ public:
 };
 
 // The steady clock. On Windows it waits with the thread's messages
-// dispatched, so that the host's window stays responsive while it waits.
+// dispatched, so that the host's window stays responsive while it waits, and
+// asks for the timer's finest period while it lives (the default 15.6 ms
+// would hold every other frame of a 60 Hz flight back by one).
 class SystemPaceClock : public PaceClock {
 public:
+    SystemPaceClock();
+    ~SystemPaceClock() override;
+    SystemPaceClock(const SystemPaceClock&) = delete;
+    SystemPaceClock& operator=(const SystemPaceClock&) = delete;
     double Now() override;
     void Sleep(double seconds) override;
 };

@@ -1,4 +1,4 @@
-#include "engine/flight_records.h"
+#include "host/flight_records.h"
 
 HostObjectRef g_UserAircraft;
 FlightSample g_CurSample;

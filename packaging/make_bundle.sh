@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Assembles the release bundle from a windows build's bin folder:
+#   <dist>/Haptiwing/   Vyro_Haptiwing.dll, Haptiwing.ini, INSTALL.txt at the
+#                       top (what goes into Modules/Pc, and the guide);
+#                       tools/ with haptiwing-sim.exe, the simulated
+#                       dinput8.dll it imports and the sample flights, kept
+#                       away from the DLL a pilot copies into the simulator
+#   <dist>/Haptiwing.tar.gz
+# Every text file gets CR LF line ends, as Windows editors expect.
+# usage: make_bundle.sh WINDOWS_BIN SOURCE_DIR DIST_DIR
+set -euo pipefail
+bin=$1
+source_dir=$2
+dist=$3
+
+bundle="$dist/Haptiwing"
+rm -rf "$bundle" "$dist/Haptiwing.tar.gz"
+mkdir -p "$bundle/tools/flights"
+cp "$bin/Vyro_Haptiwing.dll" "$bundle/"
+cp "$source_dir/samples/Haptiwing.ini" "$bundle/Haptiwing.ini"
+cp "$source_dir/packaging/INSTALL.txt" "$bundle/INSTALL.txt"
+cp "$bin/haptiwing-sim.exe" "$bin/dinput8.dll" "$bundle/tools/"
+cp "$source_dir"/samples/flights/*.csv "$bundle/tools/flights/"
+
+for text in "$bundle/INSTALL.txt" "$bundle/Haptiwing.ini" "$bundle"/tools/flights/*.csv; do
+    sed -i 's/\r*$/\r/' "$text"
+done
+tar -C "$dist" -czf "$dist/Haptiwing.tar.gz" Haptiwing
