@@ -103,7 +103,7 @@ HRESULT ForwardedEffect::GetEffectStatus(LPDWORD status) {
     }
     const HRESULT result = scope.Forward([&] { return real->GetEffectStatus(status); });
     if (SUCCEEDED(result) && status != nullptr) {
-        NoteValueWritten(scope.Record(), *status);
+        NoteStateWritten(scope.Record(), *status);
     }
     return result;
 }
