@@ -1,5 +1,6 @@
 #include "output/report_builder.h"
 
+#include "input/flight_source.h"
 #include "output/flight_summary.h"
 #include "output/report_sink.h"
 #include "output/report_writer.h"
@@ -154,8 +155,12 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     previous_ = frame;
     previousLevels_ = levels;
     havePrevious_ = true;
-    // The new state at its moment, so that the last frame shows too.
-    HoldUntil(now_);
+}
+
+ReportBuilder ReportBuilder::Finished() const {
+    ReportBuilder finished = *this;
+    finished.HoldUntil(now_);
+    return finished;
 }
 
 void ReportBuilder::AddLog(const std::string& log) {
@@ -188,12 +193,12 @@ void ReportBuilder::AddLog(const std::string& log) {
 }
 
 std::string ReportBuilder::Html() const {
-    return ReportHtml(*this);
+    return ReportHtml(Finished());
 }
 
 std::string ReportBuilder::SummaryText(const std::string& outDir,
                                        const std::vector<std::string>& files) const {
-    return hsim::SummaryText(*this, outDir, files);
+    return hsim::SummaryText(Finished(), outDir, files);
 }
 
 std::string ReportBuilder::AircraftName() const {
@@ -202,7 +207,10 @@ std::string ReportBuilder::AircraftName() const {
 
 ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record) {
     ReportBuilder builder({record.flightName, record.aircraft, record.stick, record.iniName});
-    ReportSink sink(builder, flight);
+    ReportSink sink(builder);
+    FlightInMemory source(flight);
+    FlightFrame values;
+    std::string phase;
     std::size_t call = 0;
     std::size_t message = 0;
     // In the order a replay hands them on: a frame's calls and messages, then the frame.
@@ -216,9 +224,12 @@ ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record) {
         }
     };
     const std::size_t frames = std::min(flight.frames.size(), record.frames.size());
-    for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t i = 0; i < frames && source.Next(values, phase); ++i) {
+        if (!phase.empty()) {
+            sink.OnPhase(phase);
+        }
         feedUpTo(i + 1);
-        sink.OnFrame(i, record.frames[i]);
+        sink.OnFrame(i, values, FrameTime(flight, i), record.frames[i]);
     }
     feedUpTo(static_cast<std::size_t>(-1));
     sink.OnLog(record.log);
