@@ -7,7 +7,7 @@ void NoteDirectInput8Create(Call* call, HINSTANCE instance, DWORD version, REFII
                             LPUNKNOWN outer) {
     if (call != nullptr) {
         call->instance = reinterpret_cast<std::uintptr_t>(instance);
-        call->value = version;
+        call->version = version;
         call->guid = riid;
         call->outerGiven = outer != nullptr;
     }
@@ -28,7 +28,7 @@ void NoteCreateDevice(Call* call, REFGUID instance, LPUNKNOWN outer) {
 
 void NoteEnumDevices(Call* call, DWORD devType, LPVOID context, DWORD flags) {
     if (call != nullptr) {
-        call->value = devType;
+        call->deviceClass = devType;
         call->flags = flags;
         call->context = reinterpret_cast<std::uintptr_t>(context);
     }
@@ -54,13 +54,13 @@ void NoteSetProperty(Call* call, REFGUID property, const DIPROPHEADER* header) {
     NoteGetProperty(call, property, header);
     if (call != nullptr && header != nullptr && header->dwHeaderSize == sizeof(DIPROPHEADER) &&
         header->dwSize == sizeof(DIPROPDWORD)) {
-        call->value = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
+        call->propertyData = reinterpret_cast<const DIPROPDWORD*>(header)->dwData;
     }
 }
 
 void NoteSetDataFormat(Call* call, LPCDIDATAFORMAT format) {
     if (call != nullptr) {
-        call->value = format != nullptr ? format->dwDataSize : 0;
+        call->dataSize = format != nullptr ? format->dwDataSize : 0;
     }
 }
 
@@ -73,7 +73,7 @@ void NoteSetCooperativeLevel(Call* call, HWND window, DWORD flags) {
 
 void NoteGetDeviceInfo(Call* call, const DIDEVICEINSTANCEA* info) {
     if (call != nullptr) {
-        call->value = info != nullptr ? info->dwSize : 0;
+        call->recordSize = info != nullptr ? info->dwSize : 0;
     }
 }
 
@@ -110,7 +110,7 @@ void NoteSetParameters(Call* call, LPCDIEFFECT params, DWORD flags) {
 
 void NoteStart(Call* call, DWORD iterations, DWORD flags) {
     if (call != nullptr) {
-        call->value = iterations;
+        call->iterations = iterations;
         call->flags = flags;
     }
 }
@@ -121,9 +121,15 @@ void NoteCreated(Call* call, ObjectId created) {
     }
 }
 
-void NoteValueWritten(Call* call, DWORD value) {
+void NotePropertyWritten(Call* call, DWORD data) {
     if (call != nullptr) {
-        call->value = value;
+        call->propertyData = data;
+    }
+}
+
+void NoteStateWritten(Call* call, DWORD state) {
+    if (call != nullptr) {
+        call->stateWritten = state;
     }
 }
 

@@ -27,10 +27,12 @@ void NoteGetParameters(Call* call, DWORD flags);
 void NoteSetParameters(Call* call, LPCDIEFFECT params, DWORD flags);
 void NoteStart(Call* call, DWORD iterations, DWORD flags);
 
-// What a call that succeeded handed back: the object it created, or the
-// value it wrote (a property, the force-feedback state, an effect's status).
+// What a call that succeeded handed back: the object it created, the
+// property's data it wrote, or the state it wrote (the force-feedback state,
+// an effect's status).
 void NoteCreated(Call* call, ObjectId created);
-void NoteValueWritten(Call* call, DWORD value);
+void NotePropertyWritten(Call* call, DWORD data);
+void NoteStateWritten(Call* call, DWORD state);
 
 } // namespace detail
 } // namespace simdi

@@ -48,13 +48,41 @@ const char* MethodName(Method method) {
     return index < static_cast<std::size_t>(Method::Count) ? names[index] : "(unknown)";
 }
 
+namespace {
+
+// The one number besides the flags that a call of this method keeps.
+DWORD CallValue(const Call& call) {
+    switch (call.method) {
+    case Method::DirectInput8Create:
+        return call.version;
+    case Method::EnumDevices:
+        return call.deviceClass;
+    case Method::Start:
+        return call.iterations;
+    case Method::SetDataFormat:
+        return call.dataSize;
+    case Method::GetDeviceInfo:
+        return call.recordSize;
+    case Method::SetProperty:
+    case Method::GetProperty:
+        return call.propertyData;
+    case Method::GetForceFeedbackState:
+    case Method::GetEffectStatus:
+        return call.stateWritten;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
 std::string Describe(const Call& call) {
     char line[512];
     const int length =
         std::snprintf(line, sizeof line, "frame %llu: %s on %u -> 0x%08X flags 0x%08X value %u",
                       static_cast<unsigned long long>(call.frame), MethodName(call.method),
                       static_cast<unsigned>(call.object), static_cast<unsigned>(call.result),
-                      static_cast<unsigned>(call.flags), static_cast<unsigned>(call.value));
+                      static_cast<unsigned>(call.flags), static_cast<unsigned>(CallValue(call)));
     if (length < 0 || static_cast<std::size_t>(length) >= sizeof line) {
         return line;
     }

@@ -166,7 +166,7 @@ HRESULT SimDevice::GetProperty(REFGUID property, LPDIPROPHEADER header) {
         return scope.Return(DIERR_UNSUPPORTED);
     }
     reinterpret_cast<DIPROPDWORD*>(header)->dwData = value;
-    NoteValueWritten(scope.Record(), value);
+    NotePropertyWritten(scope.Record(), value);
     return scope.Succeed(DI_OK);
 }
 
@@ -350,7 +350,7 @@ HRESULT SimDevice::GetForceFeedbackState(LPDWORD state) {
         return scope.Return(DIERR_NOTEXCLUSIVEACQUIRED);
     }
     *state = forceFeedbackState;
-    NoteValueWritten(scope.Record(), *state);
+    NoteStateWritten(scope.Record(), *state);
     return scope.Succeed(joystick.forceFeedbackStateResult);
 }
 

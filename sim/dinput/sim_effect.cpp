@@ -356,7 +356,7 @@ HRESULT SimEffect::GetEffectStatus(LPDWORD status) {
         return scope.Return(DIERR_INVALIDPARAM);
     }
     *status = Playing() ? DIEGES_PLAYING : 0;
-    NoteValueWritten(scope.Record(), *status);
+    NoteStateWritten(scope.Record(), *status);
     return scope.Succeed(DI_OK);
 }
 

@@ -64,7 +64,7 @@ HRESULT ForwardedDevice::GetProperty(REFGUID property, LPDIPROPHEADER header) {
     NoteGetProperty(scope.Record(), property, header);
     const HRESULT result = scope.Forward([&] { return real->GetProperty(property, header); });
     if (SUCCEEDED(result) && header != nullptr && header->dwSize == sizeof(DIPROPDWORD)) {
-        NoteValueWritten(scope.Record(), reinterpret_cast<const DIPROPDWORD*>(header)->dwData);
+        NotePropertyWritten(scope.Record(), reinterpret_cast<const DIPROPDWORD*>(header)->dwData);
     }
     return result;
 }
@@ -135,7 +135,7 @@ HRESULT ForwardedDevice::GetForceFeedbackState(LPDWORD state) {
     ForwardScope scope(Method::GetForceFeedbackState, core);
     const HRESULT result = scope.Forward([&] { return real->GetForceFeedbackState(state); });
     if (SUCCEEDED(result) && state != nullptr) {
-        NoteValueWritten(scope.Record(), *state);
+        NoteStateWritten(scope.Record(), *state);
     }
     return result;
 }

@@ -91,7 +91,7 @@ HRESULT ForwardedEffect::GetEffectStatus(LPDWORD status) {
     ForwardScope scope(Method::GetEffectStatus, core);
     const HRESULT result = scope.Forward([&] { return real->GetEffectStatus(status); });
     if (SUCCEEDED(result) && status != nullptr) {
-        NoteValueWritten(scope.Record(), *status);
+        NoteStateWritten(scope.Record(), *status);
     }
     return result;
 }

@@ -196,11 +196,15 @@ struct Call {
     // SetParameters, EnumDevices, EnumObjects, SetCooperativeLevel,
     // SendForceFeedbackCommand (the command), Start, GetParameters: the flags.
     DWORD flags;
-    // DirectInput8Create: the version; EnumDevices: the device class;
-    // Start: the iterations; SetDataFormat: dwDataSize (80 c_dfDIJoystick,
-    // 272 c_dfDIJoystick2); Set/GetProperty: dwData; GetForceFeedbackState:
-    // the word written.
-    DWORD value;
+    DWORD version;     // DirectInput8Create
+    DWORD deviceClass; // EnumDevices
+    DWORD iterations;  // Start
+    // SetDataFormat: dwDataSize (80 c_dfDIJoystick, 272 c_dfDIJoystick2).
+    DWORD dataSize;
+    DWORD recordSize;   // GetDeviceInfo: the record's dwSize
+    DWORD propertyData; // SetProperty: the dwData given; GetProperty: the dwData written
+    // GetForceFeedbackState: the word written; GetEffectStatus: the status.
+    DWORD stateWritten;
     // Set/GetProperty: the property number (7 DIPROP_FFGAIN, 9
     // DIPROP_AUTOCENTER) and its header.
     std::uintptr_t property;

@@ -43,7 +43,7 @@ TEST_F(ForceJoy, InitDXInputOpensDirectInput8OnTheExecutable) {
     const simdi::Call create = simdi::Calls().at(0);
     EXPECT_EQ(create.method, Method::DirectInput8Create);
     EXPECT_EQ(create.instance, reinterpret_cast<std::uintptr_t>(GetModuleHandleA(nullptr)));
-    EXPECT_EQ(create.value, static_cast<DWORD>(DIRECTINPUT_VERSION));
+    EXPECT_EQ(create.version, static_cast<DWORD>(DIRECTINPUT_VERSION));
     EXPECT_TRUE(IsEqualGUID(create.guid, IID_IDirectInput8A));
     EXPECT_FALSE(create.outerGiven);
 
@@ -78,12 +78,12 @@ TEST_F(ForceJoy, ConnectJoyOpensSetsUpAndAcquiresTheJoystick) {
                             Method::SetDataFormat, Method::SetCooperativeLevel, Method::SetProperty,
                             Method::EnumObjects, Method::GetDeviceInfo, Method::Acquire));
     const std::vector<simdi::Call>& calls = simdi::Calls();
-    EXPECT_EQ(calls[1].value, static_cast<DWORD>(DI8DEVCLASS_GAMECTRL));
+    EXPECT_EQ(calls[1].deviceClass, static_cast<DWORD>(DI8DEVCLASS_GAMECTRL));
     EXPECT_EQ(calls[1].flags, static_cast<DWORD>(DIEDFL_ATTACHEDONLY | DIEDFL_FORCEFEEDBACK));
     EXPECT_EQ(calls[1].context, 0u);
     EXPECT_TRUE(IsEqualGUID(calls[2].guid, simdi::JoystickInstanceGuid(0)));
     EXPECT_FALSE(calls[2].outerGiven);
-    EXPECT_EQ(calls[3].value, 80u);
+    EXPECT_EQ(calls[3].dataSize, 80u);
     EXPECT_EQ(calls[4].window, TestWindow());
     EXPECT_EQ(calls[4].flags, 9u);
     EXPECT_EQ(calls[5].property, 9u);
@@ -91,7 +91,7 @@ TEST_F(ForceJoy, ConnectJoyOpensSetsUpAndAcquiresTheJoystick) {
     EXPECT_EQ(calls[5].propertyHeader.dwHeaderSize, sizeof(DIPROPHEADER));
     EXPECT_EQ(calls[5].propertyHeader.dwObj, 0u);
     EXPECT_EQ(calls[5].propertyHeader.dwHow, static_cast<DWORD>(DIPH_DEVICE));
-    EXPECT_EQ(calls[5].value, static_cast<DWORD>(DIPROPAUTOCENTER_OFF));
+    EXPECT_EQ(calls[5].propertyData, static_cast<DWORD>(DIPROPAUTOCENTER_OFF));
     EXPECT_EQ(calls[6].flags, static_cast<DWORD>(DIDFT_AXIS));
     EXPECT_EQ(calls[6].context, reinterpret_cast<std::uintptr_t>(&g_dwNumForceFeedbackAxis));
     for (const simdi::Call& call : calls) {
@@ -297,7 +297,7 @@ TEST_P(ForceJoyFormat, OptionOneSelectsTheSecondJoystickFormat) {
     ASSERT_TRUE(Connect(joy, GetParam().useJoystickState));
     const std::vector<simdi::Call> formats = simdi::CallsOf(Method::SetDataFormat);
     ASSERT_EQ(formats.size(), 1u);
-    EXPECT_EQ(formats[0].value, GetParam().dataSize);
+    EXPECT_EQ(formats[0].dataSize, GetParam().dataSize);
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, ForceJoyFormat,
@@ -391,7 +391,7 @@ TEST_P(ForceJoyOperation, MakesOneDeviceCallWhenConnected) {
         EXPECT_EQ(call.flags, GetParam().argument);
     } else if (GetParam().method == Method::SetProperty) {
         EXPECT_EQ(call.property, 7u);
-        EXPECT_EQ(call.value, GetParam().argument);
+        EXPECT_EQ(call.propertyData, GetParam().argument);
         EXPECT_EQ(call.propertyHeader.dwSize, sizeof(DIPROPDWORD));
         EXPECT_EQ(call.propertyHeader.dwHeaderSize, sizeof(DIPROPHEADER));
         EXPECT_EQ(call.propertyHeader.dwObj, 0u);

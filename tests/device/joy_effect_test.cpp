@@ -521,9 +521,9 @@ TEST_F(JoyEffect, StartPassesIterationsAndFlagsAndCallsAgainWhilePlaying) {
     EXPECT_EQ(effect->Start(), DI_OK);
     const std::vector<simdi::Call> starts = simdi::CallsOf(Method::Start);
     ASSERT_EQ(starts.size(), 2u);
-    EXPECT_EQ(starts[0].value, INFINITE);
+    EXPECT_EQ(starts[0].iterations, INFINITE);
     EXPECT_EQ(starts[0].flags, 0u);
-    EXPECT_EQ(starts[1].value, 1u);
+    EXPECT_EQ(starts[1].iterations, 1u);
     EXPECT_TRUE(simdi::Levels()[0].playing);
 }
 

@@ -9,7 +9,10 @@ namespace {
 
 bool SameArguments(const simdi::Call& a, const simdi::Call& b) {
     return a.frame == b.frame && a.method == b.method && a.result == b.result &&
-           a.flags == b.flags && a.value == b.value && a.property == b.property &&
+           a.flags == b.flags && a.version == b.version && a.deviceClass == b.deviceClass &&
+           a.iterations == b.iterations && a.dataSize == b.dataSize &&
+           a.recordSize == b.recordSize && a.propertyData == b.propertyData &&
+           a.stateWritten == b.stateWritten && a.property == b.property &&
            std::memcmp(&a.propertyHeader, &b.propertyHeader, sizeof a.propertyHeader) == 0 &&
            (a.window == nullptr) == (b.window == nullptr) && a.instance == b.instance &&
            (a.context == 0) == (b.context == 0) && a.outerGiven == b.outerGiven &&

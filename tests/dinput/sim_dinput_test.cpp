@@ -151,13 +151,13 @@ TEST_F(SimulatedDirectInput, RecordsPropertiesFormatsAndCooperativeLevel) {
     DIPROPDWORD gain{{sizeof(DIPROPDWORD), sizeof(DIPROPHEADER), 0, DIPH_DEVICE}, 6000};
     EXPECT_EQ(device->SetProperty(DIPROP_FFGAIN, &gain.diph), DI_OK);
 
-    EXPECT_EQ(simdi::CallsOf(Method::SetDataFormat)[0].value, 272u);
+    EXPECT_EQ(simdi::CallsOf(Method::SetDataFormat)[0].dataSize, 272u);
     const simdi::Call level = simdi::CallsOf(Method::SetCooperativeLevel)[0];
     EXPECT_EQ(level.window, kWindow);
     EXPECT_EQ(level.flags, static_cast<DWORD>(DISCL_EXCLUSIVE | DISCL_BACKGROUND));
     const simdi::Call property = simdi::CallsOf(Method::SetProperty)[0];
     EXPECT_EQ(property.property, 7u);
-    EXPECT_EQ(property.value, 6000u);
+    EXPECT_EQ(property.propertyData, 6000u);
     EXPECT_EQ(property.propertyHeader.dwSize, sizeof(DIPROPDWORD));
     device->Release();
     di->Release();

@@ -37,7 +37,7 @@ TEST_F(Events, TakeOffStopsTheTaxiRumbleAndStartsTheBuffetOnce) {
     TakeOff();
     EXPECT_EQ(Stopped(), std::vector<Effect>{Effect::Taxi});
     EXPECT_EQ(Started(), std::vector<Effect>{Effect::Buff});
-    EXPECT_EQ(CallsOn(Effect::Buff, Method::Start).at(0).value, 1u);
+    EXPECT_EQ(CallsOn(Effect::Buff, Method::Start).at(0).iterations, 1u);
     EXPECT_EQ(LogFrom(before), std::vector<std::string>{kTakeOffLine});
     // In the air the rumble is no longer recomputed.
     Frames(3);
@@ -87,7 +87,7 @@ TEST_P(Touchdown, JoltsWithTheLastVerticalSpeedInTheAir) {
     EXPECT_EQ(Stopped(), std::vector<Effect>{Effect::Buff});
     EXPECT_EQ(Started(), (std::vector<Effect>{Effect::TouchDown, Effect::Taxi}));
     for (const simdi::Call& start : simdi::CallsOf(Method::Start)) {
-        EXPECT_EQ(start.value, 1u);
+        EXPECT_EQ(start.iterations, 1u);
     }
     EXPECT_EQ(LogFrom(before), std::vector<std::string>{kTouchDownLine});
     // Acted on once: the next frame on the ground starts nothing.
@@ -107,7 +107,7 @@ TEST_F(Events, GearLeavingAnEndPositionShakesAndReachingOneKnocks) {
     host.state.gearDown = 0; // up 0, down 0: moving
     Frame();
     EXPECT_EQ(Started(), std::vector<Effect>{Effect::GearMove});
-    EXPECT_EQ(CallsOn(Effect::GearMove, Method::Start).at(0).value, 1u);
+    EXPECT_EQ(CallsOn(Effect::GearMove, Method::Start).at(0).iterations, 1u);
     Frame(); // still moving: nothing new
     EXPECT_TRUE(Started().empty());
 
@@ -115,7 +115,7 @@ TEST_F(Events, GearLeavingAnEndPositionShakesAndReachingOneKnocks) {
     Frame();
     EXPECT_EQ(Stopped(), std::vector<Effect>{Effect::GearMove});
     EXPECT_EQ(Started(), std::vector<Effect>{Effect::GearLock});
-    EXPECT_EQ(CallsOn(Effect::GearLock, Method::Start).at(0).value, 2u);
+    EXPECT_EQ(CallsOn(Effect::GearLock, Method::Start).at(0).iterations, 2u);
     EXPECT_EQ(LogFrom(before), (std::vector<std::string>{kGearMoveLine, kGearLockLine}));
 }
 

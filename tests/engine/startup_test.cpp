@@ -70,7 +70,7 @@ TEST_F(JoystickStartUp, OpensTheJoystickOnTheActiveWindowAndSetsTheGainFirst) {
     // The gain of the options goes to the device before any effect exists.
     std::vector<Method> sequence = simdi::Sequence();
     const auto gain = std::find_if(simdi::Calls().begin(), simdi::Calls().end(), [](const auto& c) {
-        return c.method == Method::SetProperty && c.value == 7000;
+        return c.method == Method::SetProperty && c.propertyData == 7000;
     });
     ASSERT_NE(gain, simdi::Calls().end());
     const auto firstEffect = std::find(sequence.begin(), sequence.end(), Method::CreateEffect);
@@ -148,7 +148,7 @@ TEST_F(JoystickStartUp, CreatesThirteenEffectsWithTheirFirstParametersAndStartsN
                            // the same frame's mapping: standing still, no rumble
                            {P, E::Taxi}}));
     for (const simdi::Call& start : simdi::CallsOf(Method::Start)) {
-        EXPECT_EQ(start.value, INFINITE);
+        EXPECT_EQ(start.iterations, INFINITE);
     }
 }
 

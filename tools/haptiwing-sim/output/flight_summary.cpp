@@ -3,7 +3,6 @@
 #include "output/number_format.h"
 #include "output/replay_findings.h"
 #include "output/report_builder.h"
-#include "run/result_names.h"
 
 #include <algorithm>
 
@@ -47,14 +46,7 @@ void Findings(std::string& out, const ReportBuilder& report) {
         out += "The stick has only one actuated axis (X): the effects along Y are sent but not "
                "felt.\n";
     }
-    std::string refused;
-    for (int e = 0; e < kEffectCount; ++e) {
-        const EffectTally& tally = report.Effect(e);
-        if (tally.createTried && tally.createResult < 0) {
-            refused += std::string(refused.empty() ? "" : ", ") + kEffectRoster[e].name + " (" +
-                       ResultNameOrHex(tally.createResult) + ")";
-        }
-    }
+    const std::string refused = RefusedEffects(report);
     if (!refused.empty()) {
         out += "The device refused to create " + refused + ": they never played.\n";
     }

@@ -26,6 +26,18 @@ std::string NeverPlayedReason(const ReportBuilder& report, int effect) {
     return "it was started but never played long enough to be felt";
 }
 
+std::string RefusedEffects(const ReportBuilder& report) {
+    std::string refused;
+    for (int e = 0; e < kEffectCount; ++e) {
+        const EffectTally& tally = report.Effect(e);
+        if (tally.createTried && tally.createResult < 0) {
+            refused += std::string(refused.empty() ? "" : ", ") + kEffectRoster[e].name + " (" +
+                       ResultNameOrHex(tally.createResult) + ")";
+        }
+    }
+    return refused;
+}
+
 std::string NotFeltReason(const ReportBuilder& report, int effect) {
     if (report.OneActuatedAxis() && StickAxisOf(kEffectRoster[effect]) == 'Y') {
         return std::string("pushes along Y, but ") + kOneAxisFinding;

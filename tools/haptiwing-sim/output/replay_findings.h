@@ -15,6 +15,10 @@ std::string NeverPlayedReason(const ReportBuilder& report, int effect);
 // For an effect that played but was not felt, else empty.
 std::string NotFeltReason(const ReportBuilder& report, int effect);
 
+// The effects the device refused to create, with its answer:
+// "touchdown (DIERR_DEVICEFULL), gear_lock (DIERR_DEVICEFULL)"; empty for none.
+std::string RefusedEffects(const ReportBuilder& report);
+
 // "the stick has only one actuated axis (X)", the notice the plug-in logs.
 extern const char kOneAxisFinding[];
 

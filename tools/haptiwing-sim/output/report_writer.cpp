@@ -27,12 +27,13 @@ struct Layout {
     double laneUnit;  // the height of 100 % of full force
     double valueLane; // the height of a flight value lane
     double laneGap;
-    int labelRows;
+    int phaseRows; // rows for the phase names above the plot
+    int eventRows; // ... and for the event names below it
     double PlotWidth() const { return width - left - right; }
 };
 
-constexpr Layout kWide{"wide", 1000, 110, 64, 11, 32, 26, 6, 3};
-constexpr Layout kNarrow{"narrow", 480, 80, 62, 12, 28, 22, 5, 3};
+constexpr Layout kWide{"wide", 1000, 110, 64, 11, 32, 26, 6, 3, 4};
+constexpr Layout kNarrow{"narrow", 480, 80, 62, 12, 28, 22, 5, 3, 4};
 
 const char* const kEffectColours[kEffectCount] = {
     "#8c564b", "#d62728", "#ff7f0e", "#1f77b4", "#1f77b4", "#5e60ce", "#5e60ce",
@@ -201,7 +202,7 @@ struct Label {
 
 // Labels in rows from `firstRowY`, each `step` further; returns the rows used.
 int DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Label>& labels,
-                  double firstRowY, double step, const char* cssClass, bool marker) {
+                  int rowCount, double firstRowY, double step, const char* cssClass, bool marker) {
     std::vector<LabelSlot> slots;
     const double limit = layout.width - 2;
     for (const Label& label : labels) {
@@ -211,7 +212,7 @@ int DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Labe
         slots.push_back(
             {after + width <= limit ? after : std::max(0.0, label.x - 2 - width), width});
     }
-    const std::vector<int> rows = PlaceLabels(slots, layout.labelRows, limit, layout.font * 0.6);
+    const std::vector<int> rows = PlaceLabels(slots, rowCount, limit, layout.font * 0.6);
     int used = 0;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (rows[i] < 0) {
@@ -300,8 +301,8 @@ private:
         }
         const double firstRow = layout_.font + 4;
         std::string names;
-        const int rows =
-            DrawLabelRows(names, layout_, labels, firstRow, RowStep(), "phase-name", true);
+        const int rows = DrawLabelRows(names, layout_, labels, layout_.phaseRows, firstRow,
+                                       RowStep(), "phase-name", true);
         phaseNames_ = names;
         return firstRow + std::max(rows, 1) * RowStep();
     }
@@ -494,8 +495,8 @@ private:
         inner += "<text class=\"axis-title\" x=\"" + Num(layout_.left + layout_.PlotWidth() / 2) +
                  "\" y=\"" + Num(titleY) + "\">" + Escape(ticks.title) + "</text>\n";
         const double eventsY = titleY + layout_.font + 8;
-        const int rows =
-            DrawLabelRows(inner, layout_, events, eventsY, RowStep(), "event-name", true);
+        const int rows = DrawLabelRows(inner, layout_, events, layout_.eventRows, eventsY,
+                                       RowStep(), "event-name", true);
         const double height = eventsY + std::max(rows, 0) * RowStep() + 4;
 
         std::string out = "<svg class=\"plot " + std::string(layout_.name) +
@@ -583,14 +584,7 @@ void Findings(std::string& out, const ReportBuilder& report) {
                "effects along Y (" +
                effects + ") are sent to the device but not felt.</p>\n";
     }
-    std::string refused;
-    for (int e = 0; e < kEffectCount; ++e) {
-        const EffectTally& tally = report.Effect(e);
-        if (tally.createTried && tally.createResult < 0) {
-            refused += std::string(refused.empty() ? "" : ", ") + kEffectRoster[e].name + " (" +
-                       ResultNameOrHex(tally.createResult) + ")";
-        }
-    }
+    const std::string refused = RefusedEffects(report);
     if (!refused.empty()) {
         out += "<p class=\"finding\"><strong>The device refused to create</strong> " + refused +
                ": these effects never played.</p>\n";
@@ -626,6 +620,25 @@ void EffectTable(std::string& out, const ReportBuilder& report) {
            "paused " +
            std::to_string(report.DevicePauses()) + " times, " + Fixed(report.SecondsPaused(), 1) +
            " s in all).</p>\n";
+}
+
+// A table of times and what happened: every column but the last holds a
+// time or a duration and is right-aligned.
+void TimeTable(std::string& out, const char* title, const std::vector<std::string>& headings,
+               const std::vector<std::vector<std::string>>& rows) {
+    out += "<h2>" + std::string(title) + "</h2>\n<div class=\"scroll\"><table>\n<tr>";
+    for (const std::string& heading : headings) {
+        out += "<th>" + heading + "</th>";
+    }
+    out += "</tr>\n";
+    for (const std::vector<std::string>& row : rows) {
+        out += "<tr>";
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            out += (c + 1 < row.size() ? "<td class=\"n\">" : "<td>") + row[c] + "</td>";
+        }
+        out += "</tr>\n";
+    }
+    out += "</table></div>\n";
 }
 
 } // namespace
@@ -665,30 +678,23 @@ std::string ReportHtml(const ReportBuilder& report) {
     out += "<h2>Effects</h2>\n";
     EffectTable(out, report);
 
-    out += "<h2>Phases</h2>\n<div class=\"scroll\"><table>\n<tr><th>from</th><th>phase</th>"
-           "</tr>\n";
+    std::vector<std::vector<std::string>> rows;
     for (const TimedPhase& phase : report.Phases()) {
-        out += "<tr><td class=\"n\">" + Seconds(phase.start) + "</td><td>" + Escape(phase.name) +
-               "</td></tr>\n";
+        rows.push_back({Seconds(phase.start), Escape(phase.name)});
     }
-    out += "</table></div>\n";
-
-    out += "<h2>Events</h2>\n<div class=\"scroll\"><table>\n<tr><th>time</th><th>event</th>"
-           "</tr>\n";
+    TimeTable(out, "Phases", {"from", "phase"}, rows);
+    rows.clear();
     for (const TimedEvent& event : report.Events()) {
-        out += "<tr><td class=\"n\">" + Seconds(event.time) + "</td><td>" + Escape(event.label) +
-               "</td></tr>\n";
+        rows.push_back({Seconds(event.time), Escape(event.label)});
     }
-    out += "</table></div>\n";
-
-    out += "<h2>On-screen messages</h2>\n<div class=\"scroll\"><table>\n<tr><th>time</th>"
-           "<th>shown for</th><th>text</th></tr>\n";
+    TimeTable(out, "Events", {"time", "event"}, rows);
+    rows.clear();
     for (const TimedMessage& message : report.Messages()) {
-        out += "<tr><td class=\"n\">" + Seconds(message.time) + "</td><td class=\"n\">" +
-               std::to_string(message.seconds) + " s</td><td>" + Escape(message.text) +
-               "</td></tr>\n";
+        rows.push_back(
+            {Seconds(message.time), std::to_string(message.seconds) + " s", Escape(message.text)});
     }
-    out += "</table></div>\n</body>\n</html>\n";
+    TimeTable(out, "On-screen messages", {"time", "shown for", "text"}, rows);
+    out += "</body>\n</html>\n";
     return out;
 }
 

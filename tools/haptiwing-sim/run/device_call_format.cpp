@@ -103,15 +103,15 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
         break;
     case simdi::Method::Start:
         record.kind = CallKind::Start;
-        record.value = call.value;
-        Add(details,
-            "iterations " + (call.value == INFINITE ? std::string("infinite") : Int(call.value)));
+        record.value = call.iterations;
+        Add(details, "iterations " + (call.iterations == INFINITE ? std::string("infinite")
+                                                                  : Int(call.iterations)));
         Add(details, "flags " + Hex32(call.flags));
         break;
     case simdi::Method::SetProperty:
     case simdi::Method::GetProperty:
         Add(details, "property " + Int(static_cast<std::int64_t>(call.property)) + " data " +
-                         Int(call.value));
+                         Int(call.propertyData));
         break;
     case simdi::Method::Stop:
         record.kind = CallKind::Stop;
@@ -127,10 +127,10 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
         Add(details, "flags " + Hex32(call.flags));
         break;
     case simdi::Method::SetDataFormat:
-        Add(details, "data size " + Int(call.value));
+        Add(details, "data size " + Int(call.dataSize));
         break;
     case simdi::Method::GetForceFeedbackState:
-        Add(details, "state " + Hex32(call.value));
+        Add(details, "state " + Hex32(call.stateWritten));
         break;
     case simdi::Method::CreateDevice:
         record.kind = CallKind::CreateDevice;
