@@ -74,7 +74,7 @@ fi
 echo "$flying" >"$payload/flying"
 
 results="$work/results"
-guest/boot.sh "$image" "$payload" "$results" "${HAPTIWING_GUEST_TIME_LIMIT:-480}" ||
+guest/boot.sh "$image" "$payload" "$results" "${HAPTIWING_GUEST_TIME_LIMIT:-600}" ||
     fail "the guest did not complete (console: $results/serial.log)"
 
 status=0

@@ -39,7 +39,6 @@ EFFECTS = {
 CONDITIONS = ("spring", "damper", "inertia")
 INFINITE = 0xFFFFFFFF
 KERNEL_INFINITE_COUNT = 2**31 - 1
-DIDFT_DIRECTIONS = {"x": 0x4000, "y": 0x0000}  # kernel directions of the two axes
 LEVEL_TOLERANCE = 2  # Wine rounds levels to the nearest of its own scale
 DIERR_INPUTLOST = "0x8007001E"
 
@@ -177,7 +176,6 @@ def expected_requests(events, rules):
     sequences = {}
     order = []
     playing = {}
-    paused = []
     gains = []
     autocenter = []
     for row in events:
@@ -227,7 +225,7 @@ def expected_with_pauses(events, rules):
         details = parse_details(row["details"])
         ok = not row["result"].startswith("0x8")
         if method == "SendForceFeedbackCommand" and details.get("flags") == 4:
-            for name, details_text in playing.items():
+            for name in playing:
                 augmented.append(dict(row, method="Stop", effect=name, details="", result="0x0"))
             paused = dict(playing)
         elif method == "SendForceFeedbackCommand" and details.get("flags") == 8:
@@ -435,7 +433,7 @@ def compare_results(events, real, rules):
             continue
         flags = parse_details(got["details"]).get("flags")
         if (got["method"].endswith("SendForceFeedbackCommand") and flags in (4, 8)
-                and got["result"] == DIERR_INPUTLOST and "pause-inputlost" in rules):
+                and got["result"].split()[0] == DIERR_INPUTLOST and "pause-inputlost" in rules):
             inputlost = True
             continue
         faults.append("call %d, %s %s: the system answered %s, the simulated stick %s"

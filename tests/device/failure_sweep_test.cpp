@@ -4,6 +4,7 @@
 // released again, effects before the device, the device before DirectInput.
 #include "device/joy_effect.h"
 #include "device_fixture.h"
+#include "failure_lines.h"
 
 #include <gmock/gmock.h>
 
@@ -12,6 +13,8 @@
 #include <utility>
 
 using device_testing::DeviceFixture;
+using device_testing::FailureLine;
+using device_testing::FailureLineNamed;
 using device_testing::kDeviceError;
 using device_testing::TestWindow;
 using simdi::Method;
@@ -95,45 +98,42 @@ std::ostream& operator<<(std::ostream& out, const SweepCase& c) {
 
 constexpr HRESULT kPassedOn = kDeviceError;
 
-const SweepCase kSweep[] = {
-    {"DirectInput8Create", Method::DirectInput8Create, 0, "***** CForceJoy::InitDXInput(); FAILED",
-     "InitDXInput", kPassedOn},
-    {"EnumDevices", Method::EnumDevices, 0,
-     "***** CForceJoy::ConnectJoy(), g_pDevice->EnumDevices() FAILED", "ConnectJoy", kPassedOn},
-    // A device that cannot be created is no device: the search goes on.
-    {"CreateDevice", Method::CreateDevice, 0, "***** NO FF Device found !", "ConnectJoy", E_FAIL},
-    {"SetDataFormat", Method::SetDataFormat, 0,
-     "***** CForceJoy::ConnectJoy(), g_pDevice->SetDataFormat() FAILED", "ConnectJoy", kPassedOn},
-    {"SetCooperativeLevel", Method::SetCooperativeLevel, 0,
-     "***** CForceJoy::ConnectJoy(), g_pDevice->SetCooperativeLevel() FAILED", "ConnectJoy",
-     kPassedOn},
-    {"SetPropertyAutoCenter", Method::SetProperty, 0,
-     "***** CForceJoy::ConnectJoy(), g_pDevice->SetProperty() FAILED", "ConnectJoy", kPassedOn},
-    {"SetPropertyGain", Method::SetProperty, 1, "***** CForceJoy::SetUserGain() FAILED",
-     "SetUserGain", kPassedOn},
-    {"EnumObjects", Method::EnumObjects, 0,
-     "***** CForceJoy::ConnectJoy(), g_pDevice->EnumObjects() FAILED", "ConnectJoy", kPassedOn},
-    // Its result is not looked at: the connection goes on with no name.
-    {"GetDeviceInfo", Method::GetDeviceInfo, 0, nullptr, "ConnectJoy", DI_OK},
-    {"Acquire", Method::Acquire, 0, "***** CForceJoy::ConnectJoy(), g_pDevice->Acquire() FAILED",
-     "ConnectJoy", kPassedOn},
-    {"CreateEffect", Method::CreateEffect, 0, "***** CJoyEffect::CreateEffect(); FAILED",
-     "CreateEffect", kPassedOn},
-    {"SetParameters", Method::SetParameters, 0, "***** CJoyEffect::ChangeMagnitude(); FAILED",
-     "ChangeMagnitude", kPassedOn},
-    {"Start", Method::Start, 0, "***** CJoyEffect::Start(); FAILED", "Start", kPassedOn},
-    {"Stop", Method::Stop, 0, "***** CJoyEffect::Stop(); FAILED", "Stop", kPassedOn},
-    {"GetForceFeedbackState", Method::GetForceFeedbackState, 0, "***** CForceJoy::State( ); FAILED",
-     "State", kPassedOn},
-    {"CommandPause", Method::SendForceFeedbackCommand, 0, "***** CForceJoy::PauseAll( ); FAILED",
-     "PauseAll", kPassedOn},
-    {"CommandContinue", Method::SendForceFeedbackCommand, 1,
-     "***** CForceJoy::ResumeAll( ); FAILED", "ResumeAll", kPassedOn},
-    {"CommandReset", Method::SendForceFeedbackCommand, 2, "***** CForceJoy::Reset( ); FAILED",
-     "Reset", kPassedOn},
-    {"Unacquire", Method::Unacquire, 0, "***** CForceJoy::DisconnectJoy( ) FAILED", nullptr,
-     kPassedOn},
+struct SweepStep {
+    const char* failure; // the row of kFailureLines
+    const char* step;
+    HRESULT expected;
 };
+
+const SweepStep kSteps[] = {
+    {"DirectInput8Create", "InitDXInput", kPassedOn},
+    {"EnumDevices", "ConnectJoy", kPassedOn},
+    {"CreateDevice", "ConnectJoy", E_FAIL},
+    {"SetDataFormat", "ConnectJoy", kPassedOn},
+    {"SetCooperativeLevel", "ConnectJoy", kPassedOn},
+    {"SetPropertyAutoCenter", "ConnectJoy", kPassedOn},
+    {"SetPropertyGain", "SetUserGain", kPassedOn},
+    {"EnumObjects", "ConnectJoy", kPassedOn},
+    {"GetDeviceInfo", "ConnectJoy", DI_OK},
+    {"Acquire", "ConnectJoy", kPassedOn},
+    {"CreateEffect", "CreateEffect", kPassedOn},
+    {"SetParameters", "ChangeMagnitude", kPassedOn},
+    {"Start", "Start", kPassedOn},
+    {"Stop", "Stop", kPassedOn},
+    {"GetForceFeedbackState", "State", kPassedOn},
+    {"CommandPause", "PauseAll", kPassedOn},
+    {"CommandContinue", "ResumeAll", kPassedOn},
+    {"CommandReset", "Reset", kPassedOn},
+    {"Unacquire", nullptr, kPassedOn},
+};
+
+std::vector<SweepCase> SweepCases() {
+    std::vector<SweepCase> cases;
+    for (const SweepStep& step : kSteps) {
+        const FailureLine& row = FailureLineNamed(step.failure);
+        cases.push_back({row.name, row.method, row.nth, row.line, step.step, step.expected});
+    }
+    return cases;
+}
 
 class FailureSweep : public DeviceFixture, public ::testing::WithParamInterface<SweepCase> {
 protected:
@@ -175,7 +175,7 @@ TEST_P(FailureSweep, AFailureOnEveryCallIsSurvivedAndCleanedUp) {
     ExpectEverythingReleased();
 }
 
-INSTANTIATE_TEST_SUITE_P(Methods, FailureSweep, ::testing::ValuesIn(kSweep),
+INSTANTIATE_TEST_SUITE_P(Methods, FailureSweep, ::testing::ValuesIn(SweepCases()),
                          [](const ::testing::TestParamInfo<SweepCase>& info) {
                              return info.param.name;
                          });

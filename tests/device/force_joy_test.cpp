@@ -1,6 +1,7 @@
 // CForceJoy against the simulated DirectInput: opening, the connection
 // sequence and its failures, the device-wide operations and shutdown.
 #include "device_fixture.h"
+#include "failure_lines.h"
 
 #include <gmock/gmock.h>
 
@@ -9,6 +10,8 @@
 
 using device_testing::Connect;
 using device_testing::DeviceFixture;
+using device_testing::FailureLine;
+using device_testing::FailureLineNamed;
 using device_testing::kDeviceError;
 using device_testing::TestWindow;
 using simdi::Method;
@@ -121,8 +124,8 @@ TEST_F(ForceJoy, SecondConnectJoyIsRefusedWithoutEnumerating) {
 
 struct ConnectFailure {
     const char* name;
-    Method method; // the call made to fail
-    std::vector<std::string> lines;
+    const char* failure;                  // the row of kFailureLines: the call made to fail
+    std::vector<std::string> linesBefore; // written before the row's line
 };
 
 std::ostream& operator<<(std::ostream& out, const ConnectFailure& c) {
@@ -134,13 +137,16 @@ class ForceJoyConnectFailure : public ForceJoy,
 
 TEST_P(ForceJoyConnectFailure, WritesItsLineReturnsTheResultAndStaysUnconnected) {
     const ConnectFailure& c = GetParam();
+    const FailureLine& failure = FailureLineNamed(c.failure);
+    std::vector<std::string> lines = c.linesBefore;
+    lines.push_back(failure.line);
     {
         CForceJoy joy;
         ASSERT_EQ(joy.InitDXInput(), DI_OK);
-        simdi::FailOnce(c.method, kDeviceError);
+        simdi::FailOnce(failure.method, kDeviceError);
         EXPECT_EQ(joy.ConnectJoy(TestWindow(), 0), kDeviceError);
         EXPECT_EQ(joy.m_bConnected, 0);
-        EXPECT_EQ(Log(), c.lines);
+        EXPECT_EQ(Log(), lines);
 
         // Not connected: the device-wide operations are refused silently.
         simdi::ClearCalls();
@@ -157,26 +163,13 @@ TEST_P(ForceJoyConnectFailure, WritesItsLineReturnsTheResultAndStaysUnconnected)
 
 INSTANTIATE_TEST_SUITE_P(
     Steps, ForceJoyConnectFailure,
-    ::testing::Values(
-        ConnectFailure{"EnumDevices",
-                       Method::EnumDevices,
-                       {"***** CForceJoy::ConnectJoy(), g_pDevice->EnumDevices() FAILED"}},
-        ConnectFailure{"SetDataFormat",
-                       Method::SetDataFormat,
-                       {"***** CForceJoy::ConnectJoy(), g_pDevice->SetDataFormat() FAILED"}},
-        ConnectFailure{"SetCooperativeLevel",
-                       Method::SetCooperativeLevel,
-                       {"***** CForceJoy::ConnectJoy(), g_pDevice->SetCooperativeLevel() FAILED"}},
-        ConnectFailure{"SetProperty",
-                       Method::SetProperty,
-                       {"***** CForceJoy::ConnectJoy(), g_pDevice->SetProperty() FAILED"}},
-        ConnectFailure{"EnumObjects",
-                       Method::EnumObjects,
-                       {"***** CForceJoy::ConnectJoy(), g_pDevice->EnumObjects() FAILED"}},
-        ConnectFailure{"Acquire",
-                       Method::Acquire,
-                       {"***** CForceJoy::Acquire( ); FAILED",
-                        "***** CForceJoy::ConnectJoy(), g_pDevice->Acquire() FAILED"}}),
+    ::testing::Values(ConnectFailure{"EnumDevices", "EnumDevices", {}},
+                      ConnectFailure{"SetDataFormat", "SetDataFormat", {}},
+                      ConnectFailure{"SetCooperativeLevel", "SetCooperativeLevel", {}},
+                      ConnectFailure{"SetProperty", "SetPropertyAutoCenter", {}},
+                      ConnectFailure{"EnumObjects", "EnumObjects", {}},
+                      ConnectFailure{
+                          "Acquire", "Acquire", {"***** CForceJoy::Acquire( ); FAILED"}}),
     [](const ::testing::TestParamInfo<ConnectFailure>& info) { return info.param.name; });
 
 struct NoDeviceCase {
@@ -345,8 +338,8 @@ struct Operation {
     const char* name;
     HRESULT (*run)(CForceJoy&);
     Method method;
-    DWORD argument; // the command, or the gain given
-    const char* line;
+    DWORD argument;      // the command, or the gain given
+    const char* failure; // the row of kFailureLines with the line its failure writes
 };
 
 std::ostream& operator<<(std::ostream& out, const Operation& c) {
@@ -357,15 +350,15 @@ DWORD g_stateWord = 0;
 
 const Operation kOperations[] = {
     {"PauseAll", [](CForceJoy& j) { return j.PauseAll(); }, Method::SendForceFeedbackCommand,
-     DISFFC_PAUSE, "***** CForceJoy::PauseAll( ); FAILED"},
+     DISFFC_PAUSE, "CommandPause"},
     {"ResumeAll", [](CForceJoy& j) { return j.ResumeAll(); }, Method::SendForceFeedbackCommand,
-     DISFFC_CONTINUE, "***** CForceJoy::ResumeAll( ); FAILED"},
+     DISFFC_CONTINUE, "CommandContinue"},
     {"Reset", [](CForceJoy& j) { return j.Reset(); }, Method::SendForceFeedbackCommand,
-     DISFFC_RESET, "***** CForceJoy::Reset( ); FAILED"},
+     DISFFC_RESET, "CommandReset"},
     {"SetUserGain", [](CForceJoy& j) { return j.SetUserGain(7500); }, Method::SetProperty, 7500,
-     "***** CForceJoy::SetUserGain() FAILED"},
+     "SetPropertyGain"},
     {"State", [](CForceJoy& j) { return j.State(&g_stateWord); }, Method::GetForceFeedbackState, 0,
-     "***** CForceJoy::State( ); FAILED"},
+     "GetForceFeedbackState"},
 };
 
 class ForceJoyOperation : public ForceJoy, public ::testing::WithParamInterface<Operation> {};
@@ -405,7 +398,7 @@ TEST_P(ForceJoyOperation, FailureWritesItsLineAndPassesTheResultBack) {
     ASSERT_TRUE(Connect(joy));
     simdi::FailOnce(GetParam().method, kDeviceError);
     EXPECT_EQ(GetParam().run(joy), kDeviceError);
-    EXPECT_THAT(Log(), ElementsAre(GetParam().line));
+    EXPECT_THAT(Log(), ElementsAre(FailureLineNamed(GetParam().failure).line));
     EXPECT_EQ(joy.m_bConnected, 1);
 }
 

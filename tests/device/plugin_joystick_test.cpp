@@ -1,6 +1,7 @@
 // The plug-in's joystick object as the host sees it: created by DLLInit,
 // reset and deleted by DLLKill, and every DirectInput object the loaded
 // library obtained released again, whatever failed on the way.
+#include "failure_lines.h"
 #include "plugin_session.h"
 #include "simdi.h"
 #include "stand_in_host.h"
@@ -72,8 +73,7 @@ TEST_F(PluginJoystick, KillReleasesEffectsThenResetsUnacquiresAndReleases) {
 
 struct PluginSweepCase {
     const char* name;
-    Method method;
-    const char* line;
+    const char* failure; // the row of kFailureLines whose line the failure writes
 };
 
 std::ostream& operator<<(std::ostream& out, const PluginSweepCase& c) {
@@ -87,7 +87,9 @@ class PluginFailureSweep : public PluginJoystick,
 // few frames of flight, the end of the situation and the kill.
 TEST_P(PluginFailureSweep, IsLoggedAndLeavesNothingBehind) {
     simdi::AddJoystick();
-    simdi::FailAlways(GetParam().method, DIERR_INPUTLOST);
+    const device_testing::FailureLine& failure =
+        device_testing::FailureLineNamed(GetParam().failure);
+    simdi::FailAlways(failure.method, DIERR_INPUTLOST);
     {
         PluginSession plugin{host};
         ASSERT_TRUE(plugin.loaded()) << plugin.error();
@@ -96,38 +98,28 @@ TEST_P(PluginFailureSweep, IsLoggedAndLeavesNothingBehind) {
         plugin.EndSituation();
         plugin.Kill();
     }
-    EXPECT_THAT(Log(), Contains(GetParam().line));
+    EXPECT_THAT(Log(), Contains(failure.line));
     EXPECT_EQ(simdi::LiveObjects(), 0u);
     EXPECT_THAT(simdi::Violations(), IsEmpty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Methods, PluginFailureSweep,
-    ::testing::Values(
-        PluginSweepCase{"DirectInput8Create", Method::DirectInput8Create,
-                        "***** CForceJoy::InitDXInput(); FAILED"},
-        PluginSweepCase{"EnumDevices", Method::EnumDevices,
-                        "***** CForceJoy::ConnectJoy(), g_pDevice->EnumDevices() FAILED"},
-        PluginSweepCase{"CreateDevice", Method::CreateDevice, "***** NO FF Device found !"},
-        PluginSweepCase{"SetDataFormat", Method::SetDataFormat,
-                        "***** CForceJoy::ConnectJoy(), g_pDevice->SetDataFormat() FAILED"},
-        PluginSweepCase{"SetCooperativeLevel", Method::SetCooperativeLevel,
-                        "***** CForceJoy::ConnectJoy(), g_pDevice->SetCooperativeLevel() FAILED"},
-        PluginSweepCase{"SetProperty", Method::SetProperty,
-                        "***** CForceJoy::ConnectJoy(), g_pDevice->SetProperty() FAILED"},
-        PluginSweepCase{"EnumObjects", Method::EnumObjects,
-                        "***** CForceJoy::ConnectJoy(), g_pDevice->EnumObjects() FAILED"},
-        PluginSweepCase{"Acquire", Method::Acquire,
-                        "***** CForceJoy::ConnectJoy(), g_pDevice->Acquire() FAILED"},
-        PluginSweepCase{"CreateEffect", Method::CreateEffect,
-                        "***** CJoyEffect::CreateEffect(); FAILED"},
-        PluginSweepCase{"SetParameters", Method::SetParameters,
-                        "***** CJoyEffect::ChangeMagnitude(); FAILED"},
-        PluginSweepCase{"Start", Method::Start, "***** CJoyEffect::Start(); FAILED"},
-        PluginSweepCase{"SendForceFeedbackCommand", Method::SendForceFeedbackCommand,
-                        "***** CForceJoy::Reset( ); FAILED"},
-        PluginSweepCase{"Unacquire", Method::Unacquire,
-                        "***** CForceJoy::DisconnectJoy( ) FAILED"}),
+    ::testing::Values(PluginSweepCase{"DirectInput8Create", "DirectInput8Create"},
+                      PluginSweepCase{"EnumDevices", "EnumDevices"},
+                      PluginSweepCase{"CreateDevice", "CreateDevice"},
+                      PluginSweepCase{"SetDataFormat", "SetDataFormat"},
+                      PluginSweepCase{"SetCooperativeLevel", "SetCooperativeLevel"},
+                      // Failing always, the first SetProperty is the connection's.
+                      PluginSweepCase{"SetProperty", "SetPropertyAutoCenter"},
+                      PluginSweepCase{"EnumObjects", "EnumObjects"},
+                      PluginSweepCase{"Acquire", "Acquire"},
+                      PluginSweepCase{"CreateEffect", "CreateEffect"},
+                      PluginSweepCase{"SetParameters", "SetParameters"},
+                      PluginSweepCase{"Start", "Start"},
+                      // No pause happens in this flight: the first command is DLLKill's reset.
+                      PluginSweepCase{"SendForceFeedbackCommand", "CommandReset"},
+                      PluginSweepCase{"Unacquire", "Unacquire"}),
     [](const ::testing::TestParamInfo<PluginSweepCase>& info) { return info.param.name; });
 
 } // namespace
