@@ -154,8 +154,12 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     previous_ = frame;
     previousLevels_ = levels;
     havePrevious_ = true;
-    // The new state at its moment, so that the last frame shows too.
-    HoldUntil(now_);
+}
+
+ReportBuilder ReportBuilder::Finished() const {
+    ReportBuilder finished = *this;
+    finished.HoldUntil(now_);
+    return finished;
 }
 
 void ReportBuilder::AddLog(const std::string& log) {
@@ -188,12 +192,12 @@ void ReportBuilder::AddLog(const std::string& log) {
 }
 
 std::string ReportBuilder::Html() const {
-    return ReportHtml(*this);
+    return ReportHtml(Finished());
 }
 
 std::string ReportBuilder::SummaryText(const std::string& outDir,
                                        const std::vector<std::string>& files) const {
-    return hsim::SummaryText(*this, outDir, files);
+    return hsim::SummaryText(Finished(), outDir, files);
 }
 
 std::string ReportBuilder::AircraftName() const {

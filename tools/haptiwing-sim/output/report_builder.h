@@ -106,6 +106,10 @@ public:
     std::string AircraftName() const;
 
 private:
+    // A copy with the state after the last frame drawn at its moment: every
+    // other frame's state shows with the span that follows it, the last has
+    // none.
+    ReportBuilder Finished() const;
     void ApplyCall(const DeviceCallRecord& call, double time);
     void HoldUntil(double time);
 

@@ -33,7 +33,7 @@ struct Layout {
 };
 
 constexpr Layout kWide{"wide", 1000, 110, 64, 11, 32, 26, 6, 3, 4};
-constexpr Layout kNarrow{"narrow", 480, 80, 62, 12, 28, 22, 5, 3, 4};
+constexpr Layout kNarrow{"narrow", 480, 100, 62, 12, 28, 26, 5, 3, 4};
 
 const char* const kEffectColours[kEffectCount] = {
     "#8c564b", "#d62728", "#ff7f0e", "#1f77b4", "#1f77b4", "#5e60ce", "#5e60ce",
@@ -125,7 +125,8 @@ private:
     std::vector<std::pair<std::size_t, std::size_t>> spans_;
 };
 
-// A step line through one value per column, `Y` giving its height.
+// A step line through one height per column: `value(c, y)` sets column c's,
+// false where the column holds nothing.
 template <typename Value>
 std::string StepPath(const Columns& columns, double right, Value value) {
     std::string path;
@@ -480,7 +481,9 @@ private:
         }
         // The time axis.
         const double axis = bottom;
-        const auto maxTicks = static_cast<std::size_t>(layout_.PlotWidth() / (layout_.font * 5.5));
+        // Room for a label and a gap between labels; five marks at least.
+        const auto maxTicks = std::max<std::size_t>(
+            5, static_cast<std::size_t>(layout_.PlotWidth() / (layout_.font * 5.5)));
         const TimeTicks ticks = ChooseTimeTicks(report_.Duration(), maxTicks);
         inner += "<line class=\"axis\" x1=\"" + Num(layout_.left) + "\" y1=\"" + Num(axis) +
                  "\" x2=\"" + Num(Right()) + "\" y2=\"" + Num(axis) + "\"/>\n";
