@@ -1,8 +1,13 @@
 // The command line of haptiwing-sim: arguments, errors and exit codes, run
 // in-process in a fresh working directory.
 #include "cli.h"
+#include "input/circuit.h"
+#include "input/flight_csv.h"
+#include "input/stick_presets.h"
+#include "output/trace_writer.h"
 #include "plugin_library.h"
 #include "process_number.h"
+#include "run/flight_runner.h"
 #include "sample_files.h"
 #include "work_dir.h"
 
@@ -297,6 +302,30 @@ TEST_F(CommandLine, FlyNamesTheIniMistakesThatBearOnTheFlightBeforeTheSummary) {
     const ToolRun elsewhere = RunTool({"fly", "--ini", "pilot.ini", "--aircraft", "Glider"});
     EXPECT_THAT(elsewhere.out, HasSubstr("  pilot.ini: warning: no section [Glider]"));
     EXPECT_THAT(elsewhere.out, Not(HasSubstr("LowestFlapSpeeed")));
+}
+
+// fly reads a flight file as it flies it and writes each row as it goes; the
+// files are those of the same flight flown whole in memory.
+TEST_F(CommandLine, AFlightFileFlownAsItIsReadGivesTheFilesOfTheWholeFlight) {
+    testing_support::WriteFile("touch-and-go.csv",
+                               tools_test::SampleFile("flights/touch-and-go.csv"));
+    ASSERT_EQ(RunTool({"fly", "touch-and-go.csv", "--quiet"}).code, 0);
+
+    const hsim::FlightParseResult parsed = hsim::LoadFlightCsv("touch-and-go.csv");
+    ASSERT_TRUE(parsed.ok) << parsed.error;
+    hsim::Flight flight = parsed.flight;
+    flight.name = "touch-and-go.csv";
+    hsim::FlyOptions options;
+    options.iniPath = "samples/Haptiwing.ini";
+    options.aircraft = hsim::kCircuitAircraft;
+    options.stick = hsim::kDefaultStick;
+    options.workDir = (fs::current_path() / "whole").string();
+    const hsim::FlyResult whole = hsim::FlyFlight(flight, options);
+    ASSERT_TRUE(whole.ok) << whole.error;
+    EXPECT_EQ(testing_support::ReadFile("out/trace.csv"), hsim::TraceCsv(flight, whole.record));
+    EXPECT_EQ(testing_support::ReadFile("out/events.csv"), hsim::EventsCsv(flight, whole.record));
+    EXPECT_EQ(testing_support::ReadFile("out/messages.txt"),
+              hsim::MessagesText(flight, whole.record));
 }
 
 TEST_F(CommandLine, CheckIniWithWarningsExitsWithOne) {

@@ -26,8 +26,12 @@ std::string EventNames(unsigned events) {
 }
 
 float FrameTime(const Flight& flight, std::size_t index) {
-    const double previous = index == 0 ? 0.0 : flight.frames[index - 1].time;
-    return static_cast<float>(flight.frames[index].time - previous);
+    return FrameTimeBetween(index == 0 ? 0.0 : flight.frames[index - 1].time,
+                            flight.frames[index].time);
+}
+
+float FrameTimeBetween(double previousEnd, double end) {
+    return static_cast<float>(end - previousEnd);
 }
 
 double FrameEndTime(const Flight& flight, std::size_t frame) {

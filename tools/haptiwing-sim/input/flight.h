@@ -58,6 +58,8 @@ struct Flight {
 // The frame time the host hands over for frame `index`: the time since the
 // previous frame, as the host's single-precision float.
 float FrameTime(const Flight& flight, std::size_t index);
+// The same from the end times of the frame before (0 for the first) and this one.
+float FrameTimeBetween(double previousEnd, double end);
 
 // The time at the end of frame n (1-based; 0 before the first frame).
 double FrameEndTime(const Flight& flight, std::size_t frame);

@@ -186,45 +186,19 @@ bool ParseEvents(const std::string& text, unsigned& events, std::string& unknown
     return true;
 }
 
+// Reads a flight file one frame at a time; a fault anywhere throws
+// ParseError with the file, line and column.
 class Parser {
 public:
     explicit Parser(const std::string& fileName) : fileName_(fileName) {}
 
-    // `rows`: about how many frames to expect, so that the frames are held
-    // in one block of the right size rather than one twice too large.
-    FlightParseResult Parse(std::istream& text, std::size_t rows) {
-        FlightParseResult result;
-        flight_.frames.reserve(rows);
-        try {
-            ParseLines(text);
-            if (!haveHeader_) {
-                Fail(lineNumber_ + 1, 1, "no header: the file has no line naming the columns");
-            }
-            if (flight_.frames.empty()) {
-                Fail(lineNumber_ + 1, 1, "no frames: the header is followed by no row");
-            }
-        } catch (const ParseError& error) {
-            result.error = error.message;
-            return result;
-        }
-        flight_.name = fileName_;
-        result.flight = std::move(flight_);
-        result.ok = true;
-        return result;
-    }
-
-private:
-    [[noreturn]] void Fail(std::size_t line, std::size_t column, const std::string& what) {
-        throw ParseError{fileName_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
-                         ": " + what};
-    }
-
-    // Line by line, so that a long flight's text is never held whole.
-    void ParseLines(std::istream& text) {
-        // Windows editors often save CSV files with a UTF-8 byte order mark.
-        static const std::string kUtf8Bom = "\xEF\xBB\xBF";
+    // The next frame, with the name of the phase that begins with it (empty
+    // when the phase goes on); false after the last.
+    bool Next(std::istream& text, FlightFrame& frame, std::string& phase) {
         std::string line;
         while (std::getline(text, line)) {
+            // Windows editors often save CSV files with a UTF-8 byte order mark.
+            static const std::string kUtf8Bom = "\xEF\xBB\xBF";
             if (lineNumber_ == 0 && line.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0) {
                 line.erase(0, kUtf8Bom.size());
             }
@@ -237,10 +211,49 @@ private:
             }
             if (!haveHeader_) {
                 ParseHeader(line);
-            } else {
-                ParseRow(line);
+                continue;
             }
+            ParseRow(line, frame, phase);
+            return true;
         }
+        if (!haveHeader_) {
+            Fail(lineNumber_ + 1, 1, "no header: the file has no line naming the columns");
+        }
+        if (!anyFrame_) {
+            Fail(lineNumber_ + 1, 1, "no frames: the header is followed by no row");
+        }
+        return false;
+    }
+
+    // The whole file into a flight; `rows`: about how many frames to expect,
+    // so that the frames are held in one block of the right size.
+    FlightParseResult Parse(std::istream& text, std::size_t rows) {
+        FlightParseResult result;
+        Flight& flight = result.flight;
+        flight.frames.reserve(rows);
+        try {
+            FlightFrame frame;
+            std::string phase;
+            while (Next(text, frame, phase)) {
+                if (!phase.empty()) {
+                    flight.phases.push_back({flight.frames.size(), phase});
+                }
+                flight.frames.push_back(frame);
+            }
+        } catch (const ParseError& error) {
+            result.error = error.message;
+            result.flight = Flight();
+            return result;
+        }
+        flight.name = fileName_;
+        result.ok = true;
+        return result;
+    }
+
+private:
+    [[noreturn]] void Fail(std::size_t line, std::size_t column, const std::string& what) {
+        throw ParseError{fileName_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
+                         ": " + what};
     }
 
     void ParseHeader(const std::string& line) {
@@ -308,7 +321,7 @@ private:
         }
     }
 
-    void ParseRow(const std::string& line) {
+    void ParseRow(const std::string& line, FlightFrame& frame, std::string& phaseBegins) {
         const std::vector<Field> fields = SplitFields(line);
         if (fields.size() != columnCount_) {
             const std::size_t column =
@@ -319,14 +332,14 @@ private:
         }
         // Columns left out keep the value of the row before (the defaults of
         // FlightFrame in the first row); events apply to their own row only.
-        FlightFrame frame = flight_.frames.empty() ? FlightFrame{} : flight_.frames.back();
+        frame = anyFrame_ ? previous_ : FlightFrame{};
         frame.events = 0;
         const Field* time = Get(fields, kTime);
         if (time->text.empty()) {
             Fail(lineNumber_, time->column, "time: every row needs a time");
         }
         ReadDecimal(fields, kTime, frame.time);
-        const double previous = flight_.frames.empty() ? 0.0 : flight_.frames.back().time;
+        const double previous = anyFrame_ ? previous_.time : 0.0;
         if (!(frame.time > previous)) {
             Fail(lineNumber_, time->column,
                  "time: " + time->text + " does not come after the row before (each row is one " +
@@ -351,20 +364,26 @@ private:
                          "aircraft-lost)");
             }
         }
+        phaseBegins.clear();
         if (const Field* phase = Get(fields, kPhase)) {
-            if (!phase->text.empty() &&
-                (flight_.phases.empty() || flight_.phases.back().name != phase->text)) {
-                flight_.phases.push_back({flight_.frames.size(), phase->text});
+            if (!phase->text.empty() && phase->text != phase_) {
+                phaseBegins = phase->text;
             }
         }
-        if (flight_.phases.empty()) {
-            flight_.phases.push_back({0, "flight"});
+        if (!anyFrame_ && phaseBegins.empty()) {
+            phaseBegins = "flight";
         }
-        flight_.frames.push_back(frame);
+        if (!phaseBegins.empty()) {
+            phase_ = phaseBegins;
+        }
+        previous_ = frame;
+        anyFrame_ = true;
     }
 
     std::string fileName_;
-    Flight flight_;
+    FlightFrame previous_; // the row before, whose values a left-out column keeps
+    bool anyFrame_ = false;
+    std::string phase_;
     std::size_t lineNumber_ = 0;
     bool haveHeader_ = false;
     std::array<int, kColumnCount> columnOf_{};
@@ -379,15 +398,31 @@ FlightParseResult ParseFlightCsv(const std::string& text, const std::string& fil
         in, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1));
 }
 
-FlightParseResult LoadFlightCsv(const std::string& path) {
-    FlightParseResult result;
-    std::error_code error;
-    std::ifstream in;
-    if (!fs::is_directory(path, error)) {
+namespace {
+
+// The flight file opened for reading, or the error that names why not.
+bool OpenFlightFile(const std::string& path, std::ifstream& in, std::string& error) {
+    std::error_code ignored;
+    if (!fs::is_directory(path, ignored)) {
         in.open(path, std::ios::binary);
     }
     if (!in.is_open()) {
-        result.error = path + ": cannot open the flight file: " + UnreadableReason(path);
+        error = path + ": cannot open the flight file: " + UnreadableReason(path);
+        return false;
+    }
+    return true;
+}
+
+std::string ReadError(const std::string& path) {
+    return path + ": cannot read the flight file: " + UnreadableReason(path);
+}
+
+} // namespace
+
+FlightParseResult LoadFlightCsv(const std::string& path) {
+    FlightParseResult result;
+    std::ifstream in;
+    if (!OpenFlightFile(path, in, result.error)) {
         return result;
     }
     // The lines counted first, a block at a time: the rows to expect.
@@ -402,9 +437,59 @@ FlightParseResult LoadFlightCsv(const std::string& path) {
     result = Parser(path).Parse(in, lines);
     if (result.ok && in.bad()) {
         result = FlightParseResult();
-        result.error = path + ": cannot read the flight file: " + UnreadableReason(path);
+        result.error = ReadError(path);
     }
     return result;
+}
+
+class FlightCsvSource::Reader {
+public:
+    explicit Reader(const std::string& path) : parser(path) {}
+    std::ifstream in;
+    Parser parser;
+};
+
+FlightCsvSource::FlightCsvSource() = default;
+FlightCsvSource::~FlightCsvSource() = default;
+
+bool FlightCsvSource::Open(const std::string& path, std::string& error) {
+    reader_.reset();
+    {
+        Reader check(path);
+        if (!OpenFlightFile(path, check.in, error)) {
+            return false;
+        }
+        try {
+            FlightFrame frame;
+            std::string phase;
+            while (check.parser.Next(check.in, frame, phase)) {
+                endTime_ = frame.time;
+            }
+        } catch (const ParseError& fault) {
+            error = fault.message;
+            return false;
+        }
+        if (check.in.bad()) {
+            error = ReadError(path);
+            return false;
+        }
+    }
+    reader_ = std::make_unique<Reader>(path);
+    if (!OpenFlightFile(path, reader_->in, error)) {
+        reader_.reset();
+        return false;
+    }
+    name_ = fs::path(path).filename().string();
+    return true;
+}
+
+bool FlightCsvSource::Next(FlightFrame& frame, std::string& phase) {
+    // The file was found sound when opened; one that changed since ends here.
+    try {
+        return reader_ != nullptr && reader_->parser.Next(reader_->in, frame, phase);
+    } catch (const ParseError&) {
+        return false;
+    }
 }
 
 } // namespace hsim

@@ -3,7 +3,6 @@
 // screen, with the flight's time, a line each as it happens.
 #pragma once
 
-#include "input/flight.h"
 #include "run/flight_sink.h"
 
 #include <ostream>
@@ -12,18 +11,24 @@ namespace hsim {
 
 class LiveProgress : public FlightSink {
 public:
-    LiveProgress(const Flight& flight, std::ostream& out) : flight_(flight), out_(out) {}
-    void OnMessage(const MessageRecord& message) override;
-    void OnFrame(std::size_t index, const FrameRecord& frame) override;
+    explicit LiveProgress(std::ostream& out) : out_(out) {}
+    void OnFrameBegin(std::size_t, double endTime) override {
+        start_ = end_;
+        end_ = endTime;
+    }
+    // A phase begins with the frame: it is told at the frame's start.
+    void OnPhase(const std::string& name) override { Line(start_, name); }
+    // A message is told at the end of the frame that showed it.
+    void OnMessage(const MessageRecord& message) override {
+        Line(end_, "on screen: " + message.text);
+    }
 
 private:
-    // The phases that begin at frame `index` (from 0) or before, not yet told.
-    void PhasesUpTo(std::size_t index);
     void Line(double seconds, const std::string& text);
 
-    const Flight& flight_;
     std::ostream& out_;
-    std::size_t nextPhase_ = 0;
+    double start_ = 0.0; // of the frame being flown
+    double end_ = 0.0;
 };
 
 } // namespace hsim

@@ -4,26 +4,27 @@
 
 namespace hsim {
 
-ReplayFiles::ReplayFiles(OutputSet& set, const Flight& flight)
-    : flight_(flight), trace_(set.Add("trace.csv")), events_(set.Add("events.csv")),
-      log_(set.Add("Haptiwing.log")), messages_(set.Add("messages.txt")) {
+ReplayFiles::ReplayFiles(OutputSet& set)
+    : trace_(set.Add("trace.csv")), events_(set.Add("events.csv")), log_(set.Add("Haptiwing.log")),
+      messages_(set.Add("messages.txt")) {
     AppendTraceHeader(trace_.buffer());
     events_.Append(kEventsHeader);
 }
 
 void ReplayFiles::OnCall(const DeviceCallRecord& call) {
-    AppendEventsRow(events_.buffer(), flight_, call);
+    AppendEventsRow(events_.buffer(), time_, call);
     events_.Written();
 }
 
 void ReplayFiles::OnMessage(const MessageRecord& message) {
-    AppendMessageLine(messages_.buffer(), flight_, message);
+    AppendMessageLine(messages_.buffer(), time_, message);
     messages_.Written();
     anyMessage_ = true;
 }
 
-void ReplayFiles::OnFrame(std::size_t index, const FrameRecord& frame) {
-    AppendTraceRow(trace_.buffer(), flight_, index, frame);
+void ReplayFiles::OnFrame(std::size_t index, const FlightFrame& values, float frameTime,
+                          const FrameRecord& levels) {
+    AppendTraceRow(trace_.buffer(), index, values, frameTime, levels);
     trace_.Written();
 }
 

@@ -2,7 +2,6 @@
 // output set: trace.csv, events.csv, messages.txt and Haptiwing.log.
 #pragma once
 
-#include "input/flight.h"
 #include "output/output_set.h"
 #include "run/flight_sink.h"
 
@@ -10,17 +9,19 @@ namespace hsim {
 
 class ReplayFiles : public FlightSink {
 public:
-    ReplayFiles(OutputSet& set, const Flight& flight);
+    explicit ReplayFiles(OutputSet& set);
 
+    void OnFrameBegin(std::size_t, double endTime) override { time_ = endTime; }
     void OnCall(const DeviceCallRecord& call) override;
     void OnMessage(const MessageRecord& message) override;
-    void OnFrame(std::size_t index, const FrameRecord& frame) override;
+    void OnFrame(std::size_t index, const FlightFrame& values, float frameTime,
+                 const FrameRecord& levels) override;
     void OnLog(const std::string& log) override;
     // Once the flight is over: what is left to write.
     void Finish();
 
 private:
-    const Flight& flight_;
+    double time_ = 0.0; // at the end of the frame being flown
     OutputFile& trace_;
     OutputFile& events_;
     OutputFile& log_;

@@ -1,5 +1,6 @@
 #include "output/report_builder.h"
 
+#include "input/flight_source.h"
 #include "output/flight_summary.h"
 #include "output/report_sink.h"
 #include "output/report_writer.h"
@@ -206,7 +207,10 @@ std::string ReportBuilder::AircraftName() const {
 
 ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record) {
     ReportBuilder builder({record.flightName, record.aircraft, record.stick, record.iniName});
-    ReportSink sink(builder, flight);
+    ReportSink sink(builder);
+    FlightInMemory source(flight);
+    FlightFrame values;
+    std::string phase;
     std::size_t call = 0;
     std::size_t message = 0;
     // In the order a replay hands them on: a frame's calls and messages, then the frame.
@@ -220,9 +224,12 @@ ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record) {
         }
     };
     const std::size_t frames = std::min(flight.frames.size(), record.frames.size());
-    for (std::size_t i = 0; i < frames; ++i) {
+    for (std::size_t i = 0; i < frames && source.Next(values, phase); ++i) {
+        if (!phase.empty()) {
+            sink.OnPhase(phase);
+        }
         feedUpTo(i + 1);
-        sink.OnFrame(i, record.frames[i]);
+        sink.OnFrame(i, values, FrameTime(flight, i), record.frames[i]);
     }
     feedUpTo(static_cast<std::size_t>(-1));
     sink.OnLog(record.log);

@@ -3,7 +3,6 @@
 // for it and the phases that begin with it.
 #pragma once
 
-#include "input/flight.h"
 #include "output/report_builder.h"
 #include "run/flight_sink.h"
 
@@ -13,17 +12,19 @@ namespace hsim {
 
 class ReportSink : public FlightSink {
 public:
-    ReportSink(ReportBuilder& report, const Flight& flight) : report_(report), flight_(flight) {}
+    explicit ReportSink(ReportBuilder& report) : report_(report) {}
 
     void OnCall(const DeviceCallRecord& call) override { report_.AddCall(call); }
     void OnMessage(const MessageRecord& message) override { report_.AddMessage(message); }
-    void OnFrame(std::size_t index, const FrameRecord& frame) override;
+    void OnPhase(const std::string& name) override { report_.AddPhase(name); }
+    void OnFrame(std::size_t, const FlightFrame& values, float,
+                 const FrameRecord& levels) override {
+        report_.AddFrame(values, levels);
+    }
     void OnLog(const std::string& log) override { report_.AddLog(log); }
 
 private:
     ReportBuilder& report_;
-    const Flight& flight_;
-    std::size_t nextPhase_ = 0;
 };
 
 } // namespace hsim

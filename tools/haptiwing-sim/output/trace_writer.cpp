@@ -36,14 +36,13 @@ void AppendTraceHeader(std::string& out) {
     out += '\n';
 }
 
-void AppendTraceRow(std::string& out, const Flight& flight, std::size_t index,
+void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& f, float frameTime,
                     const FrameRecord& r) {
-    const FlightFrame& f = flight.frames[index];
     AppendInt(out, static_cast<std::int64_t>(index + 1));
     out += ',';
     AppendFixed(out, f.time, 4);
     out += ',';
-    AppendFixed(out, FrameTime(flight, index), 6);
+    AppendFixed(out, frameTime, 6);
     out += ',';
     AppendFixed(out, f.airSpeed, 3);
     out += ',';
@@ -69,10 +68,10 @@ void AppendTraceRow(std::string& out, const Flight& flight, std::size_t index,
 
 const char kEventsHeader[] = "frame,time,stage,method,object,effect,result,details\n";
 
-void AppendEventsRow(std::string& out, const Flight& flight, const DeviceCallRecord& call) {
+void AppendEventsRow(std::string& out, double time, const DeviceCallRecord& call) {
     AppendInt(out, static_cast<std::int64_t>(call.frame));
     out += ',';
-    AppendFixed(out, FrameEndTime(flight, call.frame), 4);
+    AppendFixed(out, time, 4);
     out += ',';
     out += call.stage;
     out += ',';
@@ -88,11 +87,11 @@ void AppendEventsRow(std::string& out, const Flight& flight, const DeviceCallRec
     out += '\n';
 }
 
-void AppendMessageLine(std::string& out, const Flight& flight, const MessageRecord& message) {
+void AppendMessageLine(std::string& out, double time, const MessageRecord& message) {
     out += "frame ";
     AppendInt(out, static_cast<std::int64_t>(message.frame));
     out += ", t = ";
-    AppendFixed(out, FrameEndTime(flight, message.frame), 3);
+    AppendFixed(out, time, 3);
     out += " s, for ";
     AppendInt(out, message.seconds);
     out += " s: ";
@@ -107,7 +106,7 @@ std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
     out.reserve(64 + record.frames.size() * 160);
     AppendTraceHeader(out);
     for (std::size_t i = 0; i < record.frames.size() && i < flight.frames.size(); ++i) {
-        AppendTraceRow(out, flight, i, record.frames[i]);
+        AppendTraceRow(out, i, flight.frames[i], FrameTime(flight, i), record.frames[i]);
     }
     return out;
 }
@@ -115,7 +114,7 @@ std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
 std::string EventsCsv(const Flight& flight, const FlightRecord& record) {
     std::string out = kEventsHeader;
     for (const DeviceCallRecord& call : record.calls) {
-        AppendEventsRow(out, flight, call);
+        AppendEventsRow(out, FrameEndTime(flight, call.frame), call);
     }
     return out;
 }
@@ -123,7 +122,7 @@ std::string EventsCsv(const Flight& flight, const FlightRecord& record) {
 std::string MessagesText(const Flight& flight, const FlightRecord& record) {
     std::string out;
     for (const MessageRecord& message : record.messages) {
-        AppendMessageLine(out, flight, message);
+        AppendMessageLine(out, FrameEndTime(flight, message.frame), message);
     }
     if (record.messages.empty()) {
         out += kNoMessagesLine;

@@ -15,11 +15,12 @@ namespace hsim {
 // Row by row, for writing as the flight goes.
 void AppendTraceHeader(std::string& out);
 // `index`: the frame's place in the flight, from 0.
-void AppendTraceRow(std::string& out, const Flight& flight, std::size_t index,
-                    const FrameRecord& frame);
+void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& values, float frameTime,
+                    const FrameRecord& levels);
 extern const char kEventsHeader[];
-void AppendEventsRow(std::string& out, const Flight& flight, const DeviceCallRecord& call);
-void AppendMessageLine(std::string& out, const Flight& flight, const MessageRecord& message);
+// `time`: the flight's time at the end of the call's or message's frame.
+void AppendEventsRow(std::string& out, double time, const DeviceCallRecord& call);
+void AppendMessageLine(std::string& out, double time, const MessageRecord& message);
 // messages.txt when the plug-in showed nothing.
 extern const char kNoMessagesLine[];
 

@@ -84,7 +84,7 @@ public:
         return call.object < effectOf_.size() ? effectOf_[call.object] : -1;
     }
 
-    void RecordLevels(std::size_t index) {
+    void RecordLevels(std::size_t index, const FlightFrame& values, float frameTime) {
         simdi::ReadLevels(levels_);
         FrameRecord frame;
         for (const simdi::EffectLevel& level : levels_) {
@@ -96,7 +96,7 @@ public:
                 }
             }
         }
-        sink_.OnFrame(index, frame);
+        sink_.OnFrame(index, values, frameTime, frame);
     }
 
 private:
@@ -128,7 +128,8 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
     FlyResult result;
     result.record.frames.reserve(flight.frames.size());
     RecordingSink sink(result.record, options.recordCalls);
-    FlyResult flown = FlyFlight(flight, options, sink);
+    FlightInMemory source(flight);
+    FlyResult flown = FlyFlight(source, options, sink);
     flown.record.frames = std::move(result.record.frames);
     flown.record.calls = std::move(result.record.calls);
     flown.record.messages = std::move(result.record.messages);
@@ -137,9 +138,14 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options) {
 }
 
 FlyResult FlyFlight(const Flight& flight, const FlyOptions& options, FlightSink& sink) {
+    FlightInMemory source(flight);
+    return FlyFlight(source, options, sink);
+}
+
+FlyResult FlyFlight(FlightSource& flight, const FlyOptions& options, FlightSink& sink) {
     FlyResult result;
     FlightRecord& record = result.record;
-    record.flightName = flight.name;
+    record.flightName = flight.Name();
     record.aircraft = options.aircraft;
     record.stick = options.stick;
     record.iniName = fs::path(options.iniPath).filename().string();
@@ -194,8 +200,10 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options, FlightSink&
         // releases the stick.
         std::size_t& flown = result.framesFlown;
         try {
-            for (std::size_t i = 0; i < flight.frames.size(); ++i) {
-                const FlightFrame& frame = flight.frames[i];
+            FlightFrame frame;
+            std::string phase;
+            double previousEnd = 0.0;
+            for (std::size_t i = 0; flight.Next(frame, phase); ++i) {
                 if (StopRequested() ||
                     (options.pacer != nullptr && !options.pacer->WaitUntil(frame.time))) {
                     result.stopped = true;
@@ -203,6 +211,10 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options, FlightSink&
                 }
                 const std::size_t number = i + 1;
                 simdi::SetFrame(number);
+                sink.OnFrameBegin(number, frame.time);
+                if (!phase.empty()) {
+                    sink.OnPhase(phase);
+                }
                 if (frame.events & kEventEndSituation) {
                     plugin.EndSituation();
                     host.state.situationActive = false;
@@ -221,11 +233,12 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options, FlightSink&
                 host.state.aircraftUsable = (frame.events & kEventAircraftLost) == 0;
                 ApplyValues(frame, host.state);
 
-                const float frameTime = FrameTime(flight, i);
+                const float frameTime = FrameTimeBetween(previousEnd, frame.time);
+                previousEnd = frame.time;
                 plugin.Idle(frameTime);
                 simdi::AdvanceTime(static_cast<DWORD>(static_cast<double>(frameTime) * 1.0e6));
                 recorder.Collect(number, "frame");
-                recorder.RecordLevels(i);
+                recorder.RecordLevels(i, frame, frameTime);
                 flown = number;
                 if (options.stopWithoutJoystick && !recorder.DeviceOpened()) {
                     result.noJoystick = true;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "input/flight.h"
+#include "input/flight_source.h"
 #include "run/flight_record.h"
 #include "run/flight_sink.h"
 #include "run/frame_pacer.h"
@@ -47,6 +48,7 @@ struct FlyResult {
 
 // Sends what the flight does to `sink` as it goes; the result's record names
 // the flight, aircraft, stick and INI file and holds nothing else.
+FlyResult FlyFlight(FlightSource& flight, const FlyOptions& options, FlightSink& sink);
 FlyResult FlyFlight(const Flight& flight, const FlyOptions& options, FlightSink& sink);
 
 // The whole record in memory, for flights short enough to keep.

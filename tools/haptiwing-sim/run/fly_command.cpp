@@ -29,8 +29,8 @@ namespace {
 // moment after the program starts).
 constexpr double kJoystickWaitSeconds = 5.0;
 
-std::string FlightDuration(const Flight& flight) {
-    const double seconds = flight.frames.empty() ? 0.0 : flight.frames.back().time;
+std::string FlightDuration(const FlightSource& flight) {
+    const double seconds = flight.EndTime();
     const long whole = static_cast<long>(seconds + 0.5);
     return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
 }
@@ -52,17 +52,18 @@ std::string DefaultIniPath() {
 }
 
 int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) {
-    Flight flight;
-    if (arguments.flightFile.empty()) {
-        flight = BuildCircuit();
-    } else {
-        FlightParseResult parsed = LoadFlightCsv(arguments.flightFile);
-        if (!parsed.ok) {
-            err << "haptiwing-sim: " << parsed.error << "\n";
+    // A flight file is read as it is flown, so that a long one is never held whole.
+    const Flight circuit = arguments.flightFile.empty() ? BuildCircuit() : Flight();
+    FlightInMemory circuitSource(circuit);
+    FlightCsvSource fileSource;
+    FlightSource& flight = arguments.flightFile.empty() ? static_cast<FlightSource&>(circuitSource)
+                                                        : static_cast<FlightSource&>(fileSource);
+    if (!arguments.flightFile.empty()) {
+        std::string error;
+        if (!fileSource.Open(arguments.flightFile, error)) {
+            err << "haptiwing-sim: " << error << "\n";
             return kExitBadInput;
         }
-        flight = std::move(parsed.flight);
-        flight.name = fs::path(arguments.flightFile).filename().string();
     }
 
     FlyOptions options;
@@ -134,10 +135,10 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     }
     options.workDir = workDir.path().string();
 
-    ReplayFiles written(files, flight);
+    ReplayFiles written(files);
     ReportBuilder report; // what the report and the summary use
-    ReportSink reporter(report, flight);
-    LiveProgress progress(flight, out);
+    ReportSink reporter(report);
+    LiveProgress progress(out);
     std::vector<FlightSink*> sinks = {&written, &reporter};
     if (options.pacer != nullptr && !arguments.quiet) {
         sinks.push_back(&progress);
@@ -152,8 +153,6 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
         err << "haptiwing-sim: " << result.error << "\n";
         return kExitRunFailed;
     }
-    // What was not flown is not reported.
-    flight.frames.resize(result.framesFlown);
     written.Finish();
     const FlightRecord& names = result.record;
     report.SetHeading({names.flightName, names.aircraft, names.stick, names.iniName});
