@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 namespace fuzzing {
 
@@ -45,6 +46,12 @@ void CheckLog(const std::string& log) {
 }
 
 } // namespace
+
+std::chrono::nanoseconds ThreadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 void Violation(const std::string& what) {
     std::fprintf(stderr, "==haptiwing-fuzz== invariant violated: %s\n", what.c_str());

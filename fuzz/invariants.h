@@ -12,10 +12,16 @@ namespace fuzzing {
 
 [[noreturn]] void Violation(const std::string& what);
 
-// Longer than this for one call of the plug-in is a hang. Well above the
-// slowest legitimate frame under the sanitizers (re-reading a long INI file
-// every frame while the aircraft reference stays unusable).
+// More processor time than this for one call of the plug-in is a hang. Well
+// above the slowest legitimate frame under the sanitizers (re-reading a long
+// INI file every frame while the aircraft reference stays unusable). The
+// call's own thread time is measured, not the clock on the wall, which a
+// loaded machine or a file system stall stretches without the plug-in doing
+// anything; a call that blocks is libFuzzer's -timeout to catch.
 constexpr std::chrono::milliseconds kLongestCall{500};
+
+// The processor time the calling thread has used.
+std::chrono::nanoseconds ThreadTime();
 
 // After DLLKill: every DirectInput object released, in order; the host asked
 // only for the slots the plug-in is meant to use; every log line within the

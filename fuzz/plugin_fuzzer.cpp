@@ -3,6 +3,7 @@
 #include "script_codec.h"
 #include "session_runner.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,9 +20,10 @@ fuzzing::SessionRunner& Runner() {
 
 void ReportTotals() {
     const fuzzing::RunTotals& totals = Runner().totals();
-    std::fprintf(stderr, "haptiwing-fuzz: %llu sessions, %llu frames\n",
+    std::fprintf(stderr, "haptiwing-fuzz: %llu sessions, %llu frames, slowest call %.3f ms\n",
                  static_cast<unsigned long long>(totals.sessions),
-                 static_cast<unsigned long long>(totals.frames));
+                 static_cast<unsigned long long>(totals.frames),
+                 std::chrono::duration<double, std::milli>(totals.slowestCall).count());
 }
 
 // A finding is written while the session's working directory is current: a

@@ -10,6 +10,9 @@
 #include <sanitizer/allocator_interface.h>
 #include <sanitizer/lsan_interface.h>
 
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -35,8 +38,15 @@ std::vector<std::string> ReadCorpus(const std::string& folder) {
     if (folder.empty()) {
         return inputs;
     }
+    // In the order of their names, so that a seed gives the same inputs from
+    // the same corpus wherever it runs.
+    std::vector<fs::path> paths;
     for (const fs::directory_entry& entry : fs::directory_iterator(folder)) {
-        std::ifstream in(entry.path(), std::ios::binary);
+        paths.push_back(entry.path());
+    }
+    std::sort(paths.begin(), paths.end());
+    for (const fs::path& path : paths) {
+        std::ifstream in(path, std::ios::binary);
         inputs.emplace_back(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     return inputs;
@@ -79,11 +89,40 @@ void CheckLeaks(std::uint64_t firstSession, std::uint64_t sessions) {
     }
 }
 
+// The input being run, written out when a violation or a sanitizer aborts
+// the soak, so that plugin_fuzzer can run it alone.
+const std::string* g_running = nullptr;
+std::uint64_t g_runningIndex = 0;
+
+void SaveRunningInput(int) {
+    if (g_running != nullptr) {
+        char name[64];
+        std::snprintf(name, sizeof name, "soak-input-%llu",
+                      static_cast<unsigned long long>(g_runningIndex));
+        if (FILE* file = std::fopen(name, "wb")) {
+            std::fwrite(g_running->data(), 1, g_running->size(), file);
+            std::fclose(file);
+        }
+        std::fprintf(stderr, "plugin_soak: input %llu written to %s\n",
+                     static_cast<unsigned long long>(g_runningIndex), name);
+    }
+    std::signal(SIGABRT, SIG_DFL);
+    std::abort();
+}
+
 void WriteBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
 } // namespace
+
+// Sanitizer reports end in abort(), so that the input is written out.
+extern "C" const char* __asan_default_options() {
+    return "abort_on_error=1";
+}
+extern "C" const char* __ubsan_default_options() {
+    return "abort_on_error=1:print_stacktrace=1";
+}
 
 int main(int argc, char** argv) {
     std::uint64_t seed = 1;
@@ -116,6 +155,7 @@ int main(int argc, char** argv) {
         WriteBytes(savePath, input);
         return 0;
     }
+    std::signal(SIGABRT, SaveRunningInput);
     fuzzing::SessionRunner runner;
     std::uint64_t nextReport = kReportEvery;
     std::uint64_t lastChecked = 0;
@@ -124,6 +164,8 @@ int main(int argc, char** argv) {
                 corpus.size());
     for (std::uint64_t index = 0; runner.totals().frames < frames; ++index) {
         const std::string input = NextInput(random, corpus);
+        g_running = &input;
+        g_runningIndex = index;
         const fuzzing::Script script = fuzzing::DecodeScript(
             reinterpret_cast<const std::uint8_t*>(input.data()), input.size());
         const fuzzing::SessionOutcome outcome = runner.Run(script);
@@ -158,8 +200,9 @@ int main(int argc, char** argv) {
         }
     }
     CheckLeaks(lastChecked, runner.totals().sessions);
-    std::printf("plugin_soak: done, %llu frames in %llu sessions\n",
+    std::printf("plugin_soak: done, %llu frames in %llu sessions, slowest call %.3f ms\n",
                 static_cast<unsigned long long>(runner.totals().frames),
-                static_cast<unsigned long long>(runner.totals().sessions));
+                static_cast<unsigned long long>(runner.totals().sessions),
+                std::chrono::duration<double, std::milli>(runner.totals().slowestCall).count());
     return 0;
 }

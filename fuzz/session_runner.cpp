@@ -110,16 +110,38 @@ void SwitchStick(DWORD word) {
 
 // One call into the plug-in, which must return within the bound.
 template <class Call>
-void Timed(const char* name, Call call) {
-    const auto start = std::chrono::steady_clock::now();
+void Timed(const char* name, RunTotals& totals, Call call) {
+    const auto start = ThreadTime();
     call();
-    const auto took = std::chrono::steady_clock::now() - start;
+    const auto took = ThreadTime() - start;
+    if (took > totals.slowestCall) {
+        totals.slowestCall = took;
+    }
     if (took > kLongestCall) {
         Violation(
             std::string(name) + " took " +
             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(took).count()) +
-            " ms");
+            " ms of processor time");
     }
+}
+
+// The log with the numbers after "Window( ) : " left out.
+std::string WithoutWindowHandles(const std::string& log) {
+    static const std::string kHandleLabel = "Window( ) : ";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = log.find(kHandleLabel); at != std::string::npos;
+         at = log.find(kHandleLabel, from)) {
+        at += kHandleLabel.size();
+        out.append(log, from, at - from);
+        while (at < log.size() &&
+               (std::isdigit(static_cast<unsigned char>(log[at])) || log[at] == '-')) {
+            ++at;
+        }
+        from = at;
+    }
+    out.append(log, from, std::string::npos);
+    return out;
 }
 
 // The host's side of one load.
@@ -145,14 +167,14 @@ public:
             return;
         }
         initialised_ = true;
-        Timed("DLLInitPrivate", [&] { session_.InitPrivate(); });
-        Timed("DLLInit", [&] { session_.Init(); });
+        Timed("DLLInitPrivate", totals_, [&] { session_.InitPrivate(); });
+        Timed("DLLInit", totals_, [&] { session_.Init(); });
     }
 
     void Kill() {
         if (initialised_) {
             initialised_ = false;
-            Timed("DLLKill", [&] { session_.Kill(); });
+            Timed("DLLKill", totals_, [&] { session_.Kill(); });
         }
     }
 
@@ -188,8 +210,9 @@ public:
             simdi::AdvanceTime(step.word);
             break;
         case Step::kQueryExports:
-            Timed("DLLGetSDKVersion", [&] { session_.exports().DLLGetSDKVersion(); });
-            Timed("DLLGetReferenceNumber", [&] { session_.exports().DLLGetReferenceNumber(); });
+            Timed("DLLGetSDKVersion", totals_, [&] { session_.exports().DLLGetSDKVersion(); });
+            Timed("DLLGetReferenceNumber", totals_,
+                  [&] { session_.exports().DLLGetReferenceNumber(); });
             break;
         default:
             // The plug-in's callbacks exist only between DLLInit and DLLKill.
@@ -204,14 +227,15 @@ private:
     bool Callback(const Step& step) {
         switch (step.kind) {
         case Step::kStartSituation:
-            Timed("DLLStartSituation", [&] { session_.StartSituation(); });
+            Timed("DLLStartSituation", totals_, [&] { session_.StartSituation(); });
             break;
         case Step::kEndSituation:
-            Timed("DLLEndSituation", [&] { session_.EndSituation(); });
+            Timed("DLLEndSituation", totals_, [&] { session_.EndSituation(); });
             break;
         case Step::kInstantiate: {
             HostObjectRecord* record = nullptr;
-            Timed("DLLInstantiate", [&] { session_.Instantiate(step.word, step.word2, &record); });
+            Timed("DLLInstantiate", totals_,
+                  [&] { session_.Instantiate(step.word, step.word2, &record); });
             if (record != nullptr) {
                 objects_.push_back(record);
             }
@@ -222,11 +246,11 @@ private:
             if (!objects_.empty()) {
                 objects_.pop_back();
             }
-            Timed("DLLDestroyObject", [&] { session_.DestroyObject(record); });
+            Timed("DLLDestroyObject", totals_, [&] { session_.DestroyObject(record); });
             break;
         }
         case Step::kControlCanBeUsed:
-            Timed("DLLControlCanBeUsed", [&] { session_.ControlCanBeUsed(); });
+            Timed("DLLControlCanBeUsed", totals_, [&] { session_.ControlCanBeUsed(); });
             break;
         case Step::kFrames:
             for (std::uint32_t i = 0; i < (step.count == 0 ? 1 : step.count); ++i) {
@@ -236,7 +260,7 @@ private:
                 ++frames_;
                 ++totals_.frames;
                 simdi::SetFrame(frames_);
-                Timed("DLLIdle", [&] { session_.Idle(step.frameTime); });
+                Timed("DLLIdle", totals_, [&] { session_.Idle(step.frameTime); });
             }
             break;
         default:
@@ -256,29 +280,6 @@ private:
 } // namespace
 
 SessionRunner::SessionRunner() = default;
-
-namespace {
-
-// The log with the numbers after "Window( ) : " left out.
-std::string WithoutWindowHandles(const std::string& log) {
-    static const std::string kHandleLabel = "Window( ) : ";
-    std::string out;
-    std::size_t from = 0;
-    for (std::size_t at = log.find(kHandleLabel); at != std::string::npos;
-         at = log.find(kHandleLabel, from)) {
-        at += kHandleLabel.size();
-        out.append(log, from, at - from);
-        while (at < log.size() &&
-               (std::isdigit(static_cast<unsigned char>(log[at])) || log[at] == '-')) {
-            ++at;
-        }
-        from = at;
-    }
-    out.append(log, from, std::string::npos);
-    return out;
-}
-
-} // namespace
 
 bool SameOutcome(const SessionOutcome& a, const SessionOutcome& b) {
     return a.messages == b.messages && WithoutWindowHandles(a.log) == WithoutWindowHandles(b.log);

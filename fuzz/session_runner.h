@@ -7,6 +7,7 @@
 #include "script.h"
 #include "work_folder.h"
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,6 +26,8 @@ bool SameOutcome(const SessionOutcome& a, const SessionOutcome& b);
 struct RunTotals {
     std::uint64_t sessions = 0;
     std::uint64_t frames = 0;
+    // The most processor time one call of the plug-in took.
+    std::chrono::nanoseconds slowestCall{0};
 };
 
 class SessionRunner {
