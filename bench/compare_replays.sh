@@ -3,15 +3,18 @@
 # with the sample INI and with the same INI polling the joystick's state
 # (UseJoystickState=1), through the plug-in built at two revisions (or at one
 # revision and the work tree), natively (Release) and under Wine (the i686
-# DLL), and requires byte-identical trace.csv, events.csv, messages.txt,
-# report.html, the tool's own output and Haptiwing.log (under Wine, but for
-# the host window's handle, which Wine assigns anew in every run).
+# DLL), and requires the same trace.csv, events.csv, messages.txt, report.html,
+# tool output and Haptiwing.log byte for byte. The log is compared without the
+# folder the plug-in ran in (the tool makes a new one for every run) and,
+# under Wine, without the host window's handle (Wine gives a new one in every
+# run).
+#
+# Both plug-ins fly under the same replay tool, the AFTER side's (--plugin),
+# with the AFTER side's sample files: what is compared is the plug-in alone.
 #
 # usage: bench/compare_replays.sh BEFORE [AFTER]
 #   BEFORE, AFTER: git revisions; AFTER left out means the work tree.
-# Builds land in build/replay-compare/ (a revision's replays are kept there and
-# reused); every replay runs in one fixed folder, so that the logs, which name
-# the working directory, can be compared byte for byte.
+# Builds and replays land in build/replay-compare/.
 # Exits 0 when every file is identical, 1 otherwise.
 set -euo pipefail
 
@@ -41,50 +44,66 @@ source_of() {
     echo "$dir"
 }
 
+# Builds `target` of a side natively (Release) and for Windows.
 build_side() {
-    local src=$1 out=$2
+    local src=$1 out=$2 target=$3
     cmake -S "$src" -B "$out/native" -DCMAKE_BUILD_TYPE=Release -DHAPTIWING_TESTS=OFF >/dev/null
-    cmake --build "$out/native" --target haptiwing-sim -j "$jobs" >/dev/null
+    cmake --build "$out/native" --target "$target" -j "$jobs" >/dev/null
     cmake -S "$src" -B "$out/windows" -DCMAKE_BUILD_TYPE=Release -DHAPTIWING_TESTS=OFF \
         --toolchain "$src/cmake/toolchain-mingw-i686.cmake" >/dev/null
-    cmake --build "$out/windows" --target haptiwing-sim -j "$jobs" >/dev/null
+    cmake --build "$out/windows" --target "$target" -j "$jobs" >/dev/null
 }
 
-# The stick presets, as the tool lists them.
-sticks_of() {
-    "$1" fly --help | sed -n '/^Simulated joysticks/,/^$/p' | awk 'NR > 1 && NF { print $1 }'
-}
+before=$(git -C "$root" rev-parse --short=12 "$1^{commit}")
+after=worktree
+[ $# -eq 2 ] && after=$(git -C "$root" rev-parse --short=12 "$2^{commit}")
+after_src=$(source_of "$after")
+tool=$cache/build-$after
 
-# Replays everything with one side's builds into results/<key>.
+echo "$before: building the plug-in"
+build_side "$(source_of "$before")" "$cache/build-$before" Vyro_Haptiwing
+echo "$after: building the plug-in and the replay tool"
+build_side "$after_src" "$tool" haptiwing-sim
+
+# The simulated stick presets, as the tool lists them (not the pilot's own).
+mapfile -t sticks < <("$tool/native/bin/haptiwing-sim" fly --help |
+    awk '/^Simulated joysticks/ { on = 1; next } on && /^[^ ]/ { on = 0 } on && NF { print $1 }')
+echo "sticks: ${sticks[*]}"
+
+run=$cache/run
+rm -rf "$run"
+mkdir -p "$run"
+cp "$after_src/samples/Haptiwing.ini" "$run/sample.ini"
+sed 's/^UseJoystickState=.*/UseJoystickState=1/' "$after_src/samples/Haptiwing.ini" \
+    >"$run/polled.ini"
+grep -q '^UseJoystickState=1' "$run/polled.ini"
+flights=(circuit)
+for csv in "$after_src"/samples/flights/*.csv; do
+    cp "$csv" "$run/"
+    flights+=("$(basename "$csv" .csv)")
+done
+
+# Replays everything through one side's plug-in into results/<side>.
 replay_side() {
-    local key=$1 src=$2 out=$3
-    local results=$cache/results/$key
-    if [ "$key" != worktree ] && [ -f "$results/.complete" ]; then
-        echo "$key: replays kept from an earlier run"
-        return
-    fi
+    local side=$1
+    local results=$cache/results/$side
     rm -rf "$results"
-    local run=$cache/run
-    rm -rf "$run"
-    mkdir -p "$run"
-    # The inputs are the before side's, so that both sides fly the same.
-    cp "$inputs/Haptiwing.ini" "$run/sample.ini"
-    sed 's/^UseJoystickState=.*/UseJoystickState=1/' "$inputs/Haptiwing.ini" >"$run/polled.ini"
-    grep -q '^UseJoystickState=1' "$run/polled.ini"
-    local flights=(circuit)
-    for csv in "$inputs"/flights/*.csv; do
-        cp "$csv" "$run/"
-        flights+=("$(basename "$csv" .csv)")
-    done
     local count=0
     for platform in native windows; do
-        local exe=("$out/native/bin/haptiwing-sim")
-        [ "$platform" = windows ] &&
-            exe=("$src/cmake/wine-run.sh" "$out/windows/bin/haptiwing-sim.exe")
+        local exe plugin
+        if [ "$platform" = native ]; then
+            exe=("$tool/native/bin/haptiwing-sim")
+            plugin=$cache/build-$side/native/bin/libVyro_Haptiwing.so
+        else
+            exe=("$after_src/cmake/wine-run.sh" "$tool/windows/bin/haptiwing-sim.exe")
+            # A Windows path: Wine's Z: drive is the root.
+            plugin="Z:$(printf '%s' "$cache/build-$side/windows/bin/Vyro_Haptiwing.dll" | tr / '\\')"
+        fi
         for ini in sample polled; do
             for flight in "${flights[@]}"; do
                 for stick in "${sticks[@]}"; do
-                    local args=(fly --ini "../$ini.ini" --stick "$stick" --out out --quiet)
+                    local args=(fly --ini "../$ini.ini" --stick "$stick" --plugin "$plugin"
+                        --out out --quiet)
                     [ "$flight" = circuit ] || args+=("../$flight.csv")
                     rm -rf "$run/work"
                     mkdir -p "$run/work"
@@ -102,46 +121,37 @@ replay_side() {
             done
         done
     done
-    touch "$results/.complete"
-    echo "$key: $count replays"
+    echo "$side: $count replays"
 }
 
-before=$(git -C "$root" rev-parse --short=12 "$1^{commit}")
-after=worktree
-[ $# -eq 2 ] && after=$(git -C "$root" rev-parse --short=12 "$2^{commit}")
+replay_side "$before"
+replay_side "$after"
+if cmp -s "$cache/build-$before/windows/bin/Vyro_Haptiwing.dll" \
+    "$cache/build-$after/windows/bin/Vyro_Haptiwing.dll"; then
+    echo "(the two DLLs are the same bytes)"
+fi
 
-before_src=$(source_of "$before")
-inputs=$before_src/samples
-for side in "$before" "$after"; do
-    echo "$side: building (native Release and windows)"
-    build_side "$(source_of "$side")" "$cache/build-$side"
-done
-mapfile -t sticks < <(sticks_of "$cache/build-$before/native/bin/haptiwing-sim")
-echo "sticks: ${sticks[*]}"
-for side in "$before" "$after"; do
-    replay_side "$side" "$(source_of "$side")" "$cache/build-$side"
-done
-
-# Wine gives the host window another handle from run to run: in the windows
-# logs the two lines that name it are compared without the number.
-without_handles() {
-    sed -E 's/^(GetForegroundWindow|GetActiveWindow)\( \) : -?[0-9]+/\1( ) : <handle>/' "$1"
+normalised_log() {
+    sed -E -e 's|^.*/Modules/Pc/Haptiwing\.ini|<work>/Modules/Pc/Haptiwing.ini|' \
+        -e 's/^(GetForegroundWindow|GetActiveWindow)\( \) : -?[0-9]+/\1( ) : <handle>/' "$1"
 }
 
+before_results=$cache/results/$before
+after_results=$cache/results/$after
 same=0
 different=0
 while IFS= read -r file; do
-    a=$cache/results/$before/$file
-    b=$cache/results/$after/$file
+    a=$before_results/$file
+    b=$after_results/$file
     if [ ! -f "$b" ]; then
         echo "missing: $after/$file"
         different=$((different + 1))
-    elif case $file in windows/*/Haptiwing.log) true ;; *) false ;; esac; then
-        if cmp -s <(without_handles "$a") <(without_handles "$b"); then
+    elif case $file in */Haptiwing.log) true ;; *) false ;; esac; then
+        if cmp -s <(normalised_log "$a") <(normalised_log "$b"); then
             same=$((same + 1))
         else
             echo "differs: $file"
-            diff <(without_handles "$a") <(without_handles "$b") | head -5
+            diff <(normalised_log "$a") <(normalised_log "$b") | head -5
             different=$((different + 1))
         fi
     elif cmp -s "$a" "$b"; then
@@ -150,8 +160,8 @@ while IFS= read -r file; do
         echo "differs: $file"
         different=$((different + 1))
     fi
-done < <(cd "$cache/results/$before" && find . -type f ! -name .complete | sed 's|^\./||' | sort)
-extra=$(cd "$cache/results/$after" && find . -type f ! -name .complete | wc -l)
+done < <(cd "$before_results" && find . -type f | sed 's|^\./||' | sort)
+extra=$(cd "$after_results" && find . -type f | wc -l)
 total=$((same + different))
 if [ "$different" -eq 0 ] && [ "$extra" -eq "$total" ]; then
     echo "identical: $same files ($before against $after)"

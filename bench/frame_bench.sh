@@ -26,7 +26,39 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== i686 DLL under Wine (MinGW-w64, Release)"
-cmake/wine-run.sh build/windows/bin/frame_bench.exe
+cmake/wine-run.sh build/windows/bin/frame_bench.exe --profile >"$work/wine.txt"
+grep -v '^@' "$work/wine.txt"
+
+# The shipped DLL carries no symbols: the same link without -s names the
+# functions, and must hold the very same code.
+# (The linker picks the image base from the file's name: it is given.)
+dll=$PWD/build/windows/bin/Vyro_Haptiwing.dll
+symbols=$work/symbols.dll
+base=$(i686-w64-mingw32-objdump -p "$dll" | awk '$1 == "ImageBase" { print $2 }')
+link=$(grep -e ' -shared ' build/windows/src/CMakeFiles/Vyro_Haptiwing.dir/link.txt |
+    sed -e 's/ -s / /' -e "s| -o [^ ]*| -o $symbols -Wl,--image-base,0x$base|" \
+        -e 's/ -Wl,--out-implib,[^ ]*//')
+(cd build/windows/src && eval "$link")
+text() { i686-w64-mingw32-objcopy -O binary --only-section=.text "$1" "$2"; }
+text "$dll" "$work/shipped.text"
+text "$symbols" "$work/symbols.text"
+if cmp -s "$work/shipped.text" "$work/symbols.text"; then
+    i686-w64-mingw32-nm -C --defined-only "$symbols" | while read -r address type name; do
+        case $type in t | T) echo "$((16#$address - 16#$base)) $name" ;; esac
+    done | sort -n >"$work/functions"
+    grep '^@' "$work/wine.txt" | while read -r _ offset count; do
+        echo "$((16#$offset)) $count"
+    done | sort -n >"$work/offsets"
+    echo
+    echo "single-stepped, drifting cruise: the i686 DLL's instructions in one frame, by function"
+    awk 'NR == FNR { start[++n] = $1; $1 = ""; name[n] = substr($0, 2); next }
+        { while (i < n && start[i + 1] <= $1) i++; count[name[i]] += $2; total += $2 }
+        END { for (f in count) printf "%8d  %s\n", count[f], f
+              printf "%8d  own instructions in one frame\n", total }' \
+        "$work/functions" "$work/offsets" | sort -rn
+else
+    echo "(the DLL relinked with symbols holds other code: no breakdown by function)"
+fi
 echo
 echo "== native (x86-64, Release)"
 "$native"

@@ -3,7 +3,12 @@
 // timed against the floor (the same ten host calls through the same table and
 // nothing else). See docs/performance.md.
 //
-//   frame_bench [--frames N] [--rounds R]   time both cruises, print ratios
+//   frame_bench [--frames N] [--rounds R] [--profile]
+//                                           time both cruises, print ratios;
+//                                           under Wine --profile adds where
+//                                           one drifting frame's instructions
+//                                           lie in the plug-in's image, as
+//                                           lines "@ offset count"
 //   frame_bench --fly N [--steady]          fly N drifting (or steady) cruise
 //                                           frames and stop: for callgrind,
 //                                           strace and memcheck
@@ -40,6 +45,7 @@ struct Options {
     int rounds = 31;
     long fly = 0;
     bool steady = false;
+    bool profile = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -52,6 +58,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.rounds = std::atoi(argv[++i]);
         } else if (arg == "--fly" && hasValue) {
             options.fly = std::atol(argv[++i]);
+        } else if (arg == "--profile") {
+            options.profile = true;
         } else if (arg == "--steady") {
             options.steady = true;
         } else {
@@ -169,6 +177,12 @@ void Report(const char* workload, const std::vector<CruiseValues>& cycle, IdleFn
                 workload, static_cast<unsigned long long>(steps.plugin),
                 static_cast<unsigned long long>(steps.host),
                 static_cast<unsigned long long>(steps.other));
+    if (options.profile) {
+        for (const auto& [offset, count] : steps.pluginOffsets) {
+            std::printf("@ %x %llu\n", static_cast<unsigned>(offset),
+                        static_cast<unsigned long long>(count));
+        }
+    }
 #endif
 }
 
@@ -177,7 +191,9 @@ void Report(const char* workload, const std::vector<CruiseValues>& cycle, IdleFn
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: frame_bench [--frames N] [--rounds R] | --fly N [--steady]\n");
+        std::fprintf(
+            stderr,
+            "usage: frame_bench [--frames N] [--rounds R] [--profile] | --fly N [--steady]\n");
         return 2;
     }
     const fs::path workDir = PrepareWorkDir();
@@ -209,7 +225,9 @@ int main(int argc, char** argv) {
             std::printf("flew %ld %s cruise frames\n", options.fly,
                         options.steady ? "steady" : "drifting");
         } else {
-            Report("steady", steady, plugin.idle(), table, options);
+            Options steadyOptions = options;
+            steadyOptions.profile = false;
+            Report("steady", steady, plugin.idle(), table, steadyOptions);
             Report("drifting", drifting, plugin.idle(), table, options);
         }
     }

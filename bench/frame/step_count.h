@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 
 namespace framebench {
 
@@ -11,6 +12,8 @@ struct StepCounts {
     std::uint64_t plugin = 0;
     std::uint64_t host = 0;
     std::uint64_t other = 0;
+    // The plug-in's instructions by their offset in its image.
+    std::map<std::uint32_t, std::uint64_t> pluginOffsets;
 };
 
 // Steps idle(frameTime); `pluginCode` is any address inside the plug-in.

@@ -44,6 +44,7 @@ LONG CALLBACK OnSingleStep(EXCEPTION_POINTERS* exception) {
     }
     if (g_plugin.Holds(eip)) {
         ++g_counts.plugin;
+        ++g_counts.pluginOffsets[static_cast<std::uint32_t>(eip - g_plugin.begin)];
     } else if (g_program.Holds(eip)) {
         ++g_counts.host;
     } else {

@@ -45,11 +45,13 @@ public:
     ForwardScope(Method method, const ObjectCore& core)
         : method_(method), core_(core), slot_(BeginCall(method, core.id)) {}
     Call* Record() const { return RecordAt(slot_); }
-    // False after the wrapper's last Release: answer with Gone().
-    bool Alive() const { return CheckAlive(core_, method_); }
-    HRESULT Gone() { return EndCall(slot_, DIERR_NOTINITIALIZED); }
+    // The real object's answer; after the wrapper's last Release the real
+    // object is gone and is not called: a violation, DIERR_NOTINITIALIZED.
     template <class RealCall>
     HRESULT Forward(RealCall&& call) {
+        if (!CheckAlive(core_, method_)) {
+            return EndCall(slot_, DIERR_NOTINITIALIZED);
+        }
         HRESULT result;
         {
             InsideForwarded inside;
@@ -67,8 +69,23 @@ private:
 // A method recorded with no arguments, forwarded as it is.
 template <class RealCall>
 HRESULT ForwardPlain(Method method, const ObjectCore& core, RealCall&& call) {
-    ForwardScope scope(method, core);
-    return scope.Alive() ? scope.Forward(call) : scope.Gone();
+    return ForwardScope(method, core).Forward(call);
+}
+
+// The caller's callback and context, for the callback given to the real
+// object in their place: it hands each item on with the caller's calls
+// recorded again.
+template <class Callback>
+struct CallerCallback {
+    Callback callback;
+    LPVOID context;
+};
+
+template <class Item, class Callback>
+BOOL CALLBACK HandToCaller(Item item, LPVOID context) {
+    const auto* caller = static_cast<const CallerCallback<Callback>*>(context);
+    BackToCaller back;
+    return caller->callback(item, caller->context);
 }
 
 // QueryInterface on a wrapper: for its own interface and IUnknown it hands
@@ -79,9 +96,6 @@ HRESULT ForwardQuery(ObjectCore& core, Method method, Real* real, REFIID riid, c
                      void* self, void** ppvObject) {
     ForwardScope scope(method, core);
     NoteQueryInterface(scope.Record(), riid);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     const HRESULT result = scope.Forward([&] { return real->QueryInterface(riid, ppvObject); });
     if (SUCCEEDED(result) && ppvObject != nullptr &&
         (IsEqualGUID(riid, own) || IsEqualGUID(riid, IID_IUnknown))) {

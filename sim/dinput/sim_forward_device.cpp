@@ -8,24 +8,10 @@ namespace detail {
 
 namespace {
 
-struct EnumObjectsContext {
-    LPDIENUMDEVICEOBJECTSCALLBACKA callback;
-    LPVOID context;
-};
-
-BOOL CALLBACK EnumObjectsToCaller(LPCDIDEVICEOBJECTINSTANCEA object, LPVOID context) {
-    const auto* caller = static_cast<const EnumObjectsContext*>(context);
-    BackToCaller back;
-    return caller->callback(object, caller->context);
-}
-
-struct EnumCreatedContext {
-    LPDIENUMCREATEDEFFECTOBJECTSCALLBACK callback;
-    LPVOID context;
-};
+using EnumCreatedCaller = CallerCallback<LPDIENUMCREATEDEFFECTOBJECTSCALLBACK>;
 
 BOOL CALLBACK EnumCreatedToCaller(LPDIRECTINPUTEFFECT effect, LPVOID context) {
-    const auto* caller = static_cast<const EnumCreatedContext*>(context);
+    const auto* caller = static_cast<const EnumCreatedCaller*>(context);
     for (const auto& wrapper : TheState().forwardedEffects) {
         if (wrapper->real == effect && wrapper->core.refCount > 0) {
             BackToCaller back;
@@ -67,22 +53,15 @@ HRESULT ForwardedDevice::EnumObjects(LPDIENUMDEVICEOBJECTSCALLBACKA callback, LP
                                      DWORD flags) {
     ForwardScope scope(Method::EnumObjects, core);
     NoteEnumObjects(scope.Record(), context, flags);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
-    EnumObjectsContext caller{callback, context};
-    return scope.Forward([&] {
-        return real->EnumObjects(callback != nullptr ? EnumObjectsToCaller : nullptr, &caller,
-                                 flags);
-    });
+    CallerCallback<LPDIENUMDEVICEOBJECTSCALLBACKA> caller{callback, context};
+    const auto handOn = HandToCaller<LPCDIDEVICEOBJECTINSTANCEA, LPDIENUMDEVICEOBJECTSCALLBACKA>;
+    return scope.Forward(
+        [&] { return real->EnumObjects(callback != nullptr ? handOn : nullptr, &caller, flags); });
 }
 
 HRESULT ForwardedDevice::GetProperty(REFGUID property, LPDIPROPHEADER header) {
     ForwardScope scope(Method::GetProperty, core);
     NoteGetProperty(scope.Record(), property, header);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     const HRESULT result = scope.Forward([&] { return real->GetProperty(property, header); });
     if (SUCCEEDED(result) && header != nullptr && header->dwSize == sizeof(DIPROPDWORD)) {
         NotePropertyWritten(scope.Record(), reinterpret_cast<const DIPROPDWORD*>(header)->dwData);
@@ -93,9 +72,6 @@ HRESULT ForwardedDevice::GetProperty(REFGUID property, LPDIPROPHEADER header) {
 HRESULT ForwardedDevice::SetProperty(REFGUID property, LPCDIPROPHEADER header) {
     ForwardScope scope(Method::SetProperty, core);
     NoteSetProperty(scope.Record(), property, header);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     return scope.Forward([&] { return real->SetProperty(property, header); });
 }
 
@@ -115,27 +91,18 @@ HRESULT ForwardedDevice::Unacquire() {
 HRESULT ForwardedDevice::SetDataFormat(LPCDIDATAFORMAT format) {
     ForwardScope scope(Method::SetDataFormat, core);
     NoteSetDataFormat(scope.Record(), format);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     return scope.Forward([&] { return real->SetDataFormat(format); });
 }
 
 HRESULT ForwardedDevice::SetCooperativeLevel(HWND hwnd, DWORD flags) {
     ForwardScope scope(Method::SetCooperativeLevel, core);
     NoteSetCooperativeLevel(scope.Record(), hwnd, flags);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     return scope.Forward([&] { return real->SetCooperativeLevel(hwnd, flags); });
 }
 
 HRESULT ForwardedDevice::GetDeviceInfo(LPDIDEVICEINSTANCEA info) {
     ForwardScope scope(Method::GetDeviceInfo, core);
     NoteGetDeviceInfo(scope.Record(), info);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     return scope.Forward([&] { return real->GetDeviceInfo(info); });
 }
 
@@ -143,9 +110,6 @@ HRESULT ForwardedDevice::CreateEffect(REFGUID type, LPCDIEFFECT params, LPDIRECT
                                       LPUNKNOWN outer) {
     ForwardScope scope(Method::CreateEffect, core);
     NoteCreateEffect(scope.Record(), type, params, outer);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     const HRESULT result =
         scope.Forward([&] { return real->CreateEffect(type, params, effect, outer); });
     if (SUCCEEDED(result) && effect != nullptr && *effect != nullptr) {
@@ -169,9 +133,6 @@ HRESULT ForwardedDevice::CreateEffect(REFGUID type, LPCDIEFFECT params, LPDIRECT
 
 HRESULT ForwardedDevice::GetForceFeedbackState(LPDWORD state) {
     ForwardScope scope(Method::GetForceFeedbackState, core);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     const HRESULT result = scope.Forward([&] { return real->GetForceFeedbackState(state); });
     if (SUCCEEDED(result) && state != nullptr) {
         NoteStateWritten(scope.Record(), *state);
@@ -182,9 +143,6 @@ HRESULT ForwardedDevice::GetForceFeedbackState(LPDWORD state) {
 HRESULT ForwardedDevice::SendForceFeedbackCommand(DWORD command) {
     ForwardScope scope(Method::SendForceFeedbackCommand, core);
     NoteSendForceFeedbackCommand(scope.Record(), command);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     const HRESULT result = scope.Forward([&] { return real->SendForceFeedbackCommand(command); });
     if (SUCCEEDED(result)) {
         switch (command) {
@@ -210,7 +168,7 @@ HRESULT ForwardedDevice::SendForceFeedbackCommand(DWORD command) {
 
 HRESULT ForwardedDevice::EnumCreatedEffectObjects(LPDIENUMCREATEDEFFECTOBJECTSCALLBACK callback,
                                                   LPVOID context, DWORD flags) {
-    EnumCreatedContext caller{callback, context};
+    EnumCreatedCaller caller{callback, context};
     return ForwardPlain(Method::DeviceOther, core, [&] {
         return real->EnumCreatedEffectObjects(callback != nullptr ? EnumCreatedToCaller : nullptr,
                                               &caller, flags);

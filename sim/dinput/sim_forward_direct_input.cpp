@@ -9,17 +9,6 @@ namespace detail {
 
 namespace {
 
-struct EnumDevicesContext {
-    LPDIENUMDEVICESCALLBACKA callback;
-    LPVOID context;
-};
-
-BOOL CALLBACK EnumDevicesToCaller(LPCDIDEVICEINSTANCEA instance, LPVOID context) {
-    const auto* caller = static_cast<const EnumDevicesContext*>(context);
-    BackToCaller back;
-    return caller->callback(instance, caller->context);
-}
-
 ULONG Counted(ObjectCore& core, Method method, IUnknown* real, bool add) {
     const std::size_t slot = BeginCall(method, core.id);
     if (!CheckAlive(core, method)) {
@@ -88,9 +77,6 @@ HRESULT ForwardedDirectInput::CreateDevice(REFGUID rguid, LPDIRECTINPUTDEVICE8A*
                                            LPUNKNOWN outer) {
     ForwardScope scope(Method::CreateDevice, core);
     NoteCreateDevice(scope.Record(), rguid, outer);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     const HRESULT result = scope.Forward([&] { return real->CreateDevice(rguid, device, outer); });
     if (SUCCEEDED(result) && device != nullptr && *device != nullptr) {
         State& state = TheState();
@@ -110,13 +96,10 @@ HRESULT ForwardedDirectInput::EnumDevices(DWORD devType, LPDIENUMDEVICESCALLBACK
                                           LPVOID context, DWORD flags) {
     ForwardScope scope(Method::EnumDevices, core);
     NoteEnumDevices(scope.Record(), devType, context, flags);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
-    EnumDevicesContext caller{callback, context};
+    CallerCallback<LPDIENUMDEVICESCALLBACKA> caller{callback, context};
+    const auto handOn = HandToCaller<LPCDIDEVICEINSTANCEA, LPDIENUMDEVICESCALLBACKA>;
     return scope.Forward([&] {
-        return real->EnumDevices(devType, callback != nullptr ? EnumDevicesToCaller : nullptr,
-                                 &caller, flags);
+        return real->EnumDevices(devType, callback != nullptr ? handOn : nullptr, &caller, flags);
     });
 }
 

@@ -41,18 +41,12 @@ HRESULT ForwardedEffect::GetEffectGuid(LPGUID guid) {
 HRESULT ForwardedEffect::GetParameters(LPDIEFFECT params, DWORD named) {
     ForwardScope scope(Method::GetParameters, core);
     NoteGetParameters(scope.Record(), named);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     return scope.Forward([&] { return real->GetParameters(params, named); });
 }
 
 HRESULT ForwardedEffect::SetParameters(LPCDIEFFECT params, DWORD named) {
     ForwardScope scope(Method::SetParameters, core);
     NoteSetParameters(scope.Record(), params, named);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     const HRESULT result = scope.Forward([&] { return real->SetParameters(params, named); });
     if (SUCCEEDED(result) && params != nullptr) {
         shadow.Apply(*params, named & DIEP_ALLPARAMS);
@@ -71,9 +65,6 @@ HRESULT ForwardedEffect::SetParameters(LPCDIEFFECT params, DWORD named) {
 HRESULT ForwardedEffect::Start(DWORD count, DWORD startFlags) {
     ForwardScope scope(Method::Start, core);
     NoteStart(scope.Record(), count, startFlags);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     const HRESULT result = scope.Forward([&] { return real->Start(count, startFlags); });
     if (SUCCEEDED(result)) {
         ForwardedDevice* device = Device();
@@ -98,9 +89,6 @@ HRESULT ForwardedEffect::Stop() {
 
 HRESULT ForwardedEffect::GetEffectStatus(LPDWORD status) {
     ForwardScope scope(Method::GetEffectStatus, core);
-    if (!scope.Alive()) {
-        return scope.Gone();
-    }
     const HRESULT result = scope.Forward([&] { return real->GetEffectStatus(status); });
     if (SUCCEEDED(result) && status != nullptr) {
         NoteStateWritten(scope.Record(), *status);

@@ -149,13 +149,18 @@ bool FlagsChanged() {
            g_CurFlags.nFlapsPosition != g_PrevFlags.nFlapsPosition;
 }
 
+// Out of line: the frames that change a flag are few.
+[[gnu::noinline]] void FlagEvents() {
+    TakeOffAndTouchdown();
+    StallSpeedFromFlaps();
+    LandingGear();
+}
+
 } // namespace
 
 void ApplyFlightChanges() {
     if (FlagsChanged()) {
-        TakeOffAndTouchdown();
-        StallSpeedFromFlaps();
-        LandingGear();
+        FlagEvents();
     }
     TaxiRumble();
     const LONG stiffness = AirspeedStiffness();

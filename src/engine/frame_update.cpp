@@ -34,7 +34,8 @@ bool JoyConnected() {
     return g_pJoy != nullptr && g_pJoy->m_bConnected;
 }
 
-void StartUp() {
+// Once per load: kept out of the code of the running frame.
+[[gnu::noinline]] void StartUp() {
     if (FullInitJoystick()) {
         if (g_bPollFFState == 1 && g_GlobalOptions.UseJoystickState == 0) {
             // Without polling, forces always count as on.
@@ -73,8 +74,8 @@ bool CountsTowardsThePoll(float frameTime) {
 }
 
 // About once per 1.0 of frame time, and on every frame while the state word
-// is still 0.
-void PollForceFeedbackState(float frameTime) {
+// is still 0 (out of line, as the start-up).
+[[gnu::noinline]] void PollForceFeedbackState(float frameTime) {
     if (CountsTowardsThePoll(frameTime)) {
         g_fPollTime += frameTime;
     }
@@ -98,17 +99,20 @@ void PollForceFeedbackState(float frameTime) {
 void SampleUserAircraft(float elapsed) {
     FlightSample& sample = g_CurSample;
     FlightFlags& flags = g_CurFlags;
-    const double t = elapsed;
     HostGetObjectOrientation(&g_UserAircraft, sample.dOrientation);
-    sample.dRollAccel = (sample.dOrientation[2] - g_PrevSample.dOrientation[2]) / t;
     HostGetObjectVerticalSpeed(&g_UserAircraft, &sample.fVerticalSpeed);
-    sample.dPitchAccel = (sample.dOrientation[0] - g_PrevSample.dOrientation[0]) / t;
     HostIsGearUp(&g_UserAircraft, &flags.bGearUp);
     HostIsGearDown(&g_UserAircraft, &flags.bGearDown);
     HostGetObjectSpeed(&g_UserAircraft, &sample.fAirSpeed);
     HostGetOnGround(&g_UserAircraft, &flags.bAirborne);
     flags.bAirborne = flags.bAirborne == 0 ? 1 : 0;
     flags.nFlapsPosition = GetFlapsPosition();
+    // The rates need only the orientation and the elapsed time: derived after
+    // the host calls, no double is held across them (on i686 every SSE
+    // register is lost in a call).
+    const double t = elapsed;
+    sample.dRollAccel = (sample.dOrientation[2] - g_PrevSample.dOrientation[2]) / t;
+    sample.dPitchAccel = (sample.dOrientation[0] - g_PrevSample.dOrientation[0]) / t;
 }
 
 } // namespace

@@ -14,8 +14,10 @@
 #include <windows.h>
 // After windows.h, which it builds on.
 #include <dinput.h>
-// The exports are named by the module definition file.
-#define PLUGIN_EXPORT
+// The exports are named by the module definition file. Link-time
+// optimisation does not read that file: without being kept visible here the
+// five functions are merged away and the export table points at nothing.
+#define PLUGIN_EXPORT __attribute__((used, externally_visible))
 #else
 #include "platform/posix/windows_types.h"
 // The declarations below build on the base types.

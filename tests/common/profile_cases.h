@@ -4,6 +4,7 @@
 // text reader in both, and against check-ini.
 #pragma once
 
+#include "case_name.h"
 #include "platform/win32.h"
 
 #include <cstddef>
@@ -24,10 +25,6 @@ struct ProfileCase {
     const char* wineDiffers = nullptr;
     UINT wineAnswer = 0;
 };
-
-inline std::ostream& operator<<(std::ostream& out, const ProfileCase& c) {
-    return out << c.name;
-}
 
 extern const ProfileCase kProfileCases[];
 extern const std::size_t kProfileCaseCount;

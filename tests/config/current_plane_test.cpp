@@ -2,6 +2,7 @@
 // name, the section of that name read into AircraftProfile, the flight
 // records reset, and an aircraft without a section reported on screen and in
 // the log.
+#include "case_name.h"
 #include "config_fixture.h"
 
 #include "host/flight_records.h"
@@ -15,6 +16,8 @@
 using standin::ShownMessage;
 
 namespace {
+
+using testing_support::operator<<;
 
 constexpr const char* kName = "Cessna 172";
 constexpr std::int32_t kLargestSpeed = std::numeric_limits<std::int32_t>::max();
@@ -66,10 +69,6 @@ struct ProfileCase {
     std::int32_t flapsPositionNbr;
     bool found;
 };
-
-std::ostream& operator<<(std::ostream& out, const ProfileCase& c) {
-    return out << c.name;
-}
 
 class ProfileLoad : public CurrentPlaneTest, public ::testing::WithParamInterface<ProfileCase> {};
 
@@ -160,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     kLargestSpeed, kLargestSpeed, kLargestSpeed, Spring(kLargestSpeed),
                     static_cast<float>(4294967295.0 * 900.0),
                     static_cast<float>(4294967295.0 * 1100.0), -1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 // --- messages, log lines and the host's slots ---
 

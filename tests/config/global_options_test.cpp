@@ -1,5 +1,6 @@
 // The options section read into GlobalOptions: each value as Windows reads
 // it, the gain limited and scaled, the defaults wherever nothing is read.
+#include "case_name.h"
 #include "config_fixture.h"
 
 #include "support/config.h"
@@ -8,6 +9,8 @@
 
 namespace {
 
+using testing_support::operator<<;
+
 struct OptionsCase {
     const char* name;
     const char* iniText; // null: no file
@@ -15,10 +18,6 @@ struct OptionsCase {
     std::int32_t useBuffetingEffect;
     DWORD joystickGain;
 };
-
-std::ostream& operator<<(std::ostream& out, const OptionsCase& c) {
-    return out << c.name;
-}
 
 class GlobalOptionsRead : public ConfigUnitTest, public ::testing::WithParamInterface<OptionsCase> {
 protected:
@@ -81,7 +80,7 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"UseJoystickStateNegativeAsRead", kStateMinus1.c_str(), -1, 1, 10000},
         OptionsCase{"BuffetingOff", kNoBuffet.c_str(), 0, 0, 10000},
         OptionsCase{"AllThreeInASectionOfOtherCase", kAllSet.c_str(), 1, 0, 7000}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(ConfigUnitTest, OptionsWithoutAnIniPathAreTheDefaults) {
     dir.WriteIni(Options("UseJoystickState=1\r\nUseBuffetingEffect=0\r\nGlobalJoystickGain=3\r\n"));

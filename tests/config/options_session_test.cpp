@@ -1,5 +1,6 @@
 // DLLInit reads the options and reports UseJoystickState in its log: 0 for
 // 0, 1 for any other value.
+#include "case_name.h"
 #include "plugin_session.h"
 #include "stand_in_host.h"
 #include "work_dir.h"
@@ -17,15 +18,13 @@ using testing_support::WorkDir;
 
 namespace {
 
+using testing_support::operator<<;
+
 struct StateLineCase {
     const char* name;
     const char* iniText; // null: no file
     const char* line;
 };
-
-std::ostream& operator<<(std::ostream& out, const StateLineCase& c) {
-    return out << c.name;
-}
 
 class DLLInitOptions : public ::testing::TestWithParam<StateLineCase> {
 protected:
@@ -64,6 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
                                     "UseJoystickState == 0"},
                       StateLineCase{"OtherSection", "[Cessna 172]\r\nUseJoystickState=1\r\n",
                                     "UseJoystickState == 0"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 } // namespace

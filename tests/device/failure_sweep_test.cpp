@@ -2,6 +2,7 @@
 // operation that made the call writes its line and passes the result back
 // unchanged, nothing crashes, and at the end every object handed out is
 // released again, effects before the device, the device before DirectInput.
+#include "case_name.h"
 #include "device/joy_effect.h"
 #include "device_fixture.h"
 #include "failure_lines.h"
@@ -22,6 +23,8 @@ using ::testing::Contains;
 using ::testing::IsEmpty;
 
 namespace {
+
+using testing_support::operator<<;
 
 using StepResults = std::vector<std::pair<std::string, HRESULT>>;
 
@@ -91,10 +94,6 @@ struct SweepCase {
     const char* step; // the operation that makes the call; null: the destructor
     HRESULT expected; // what that operation returns
 };
-
-std::ostream& operator<<(std::ostream& out, const SweepCase& c) {
-    return out << c.name;
-}
 
 constexpr HRESULT kPassedOn = kDeviceError;
 
@@ -176,9 +175,7 @@ TEST_P(FailureSweep, AFailureOnEveryCallIsSurvivedAndCleanedUp) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Methods, FailureSweep, ::testing::ValuesIn(SweepCases()),
-                         [](const ::testing::TestParamInfo<SweepCase>& info) {
-                             return info.param.name;
-                         });
+                         testing_support::CaseName());
 
 TEST_F(DeviceFixture, LifeWithoutFailuresLogsNothingAndReleasesEverything) {
     simdi::AddJoystick();

@@ -1,5 +1,6 @@
 // CForceJoy against the simulated DirectInput: opening, the connection
 // sequence and its failures, the device-wide operations and shutdown.
+#include "case_name.h"
 #include "device_fixture.h"
 #include "failure_lines.h"
 
@@ -19,6 +20,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
+
+using testing_support::operator<<;
 
 class ForceJoy : public DeviceFixture {
 protected:
@@ -128,10 +131,6 @@ struct ConnectFailure {
     std::vector<std::string> linesBefore; // written before the row's line
 };
 
-std::ostream& operator<<(std::ostream& out, const ConnectFailure& c) {
-    return out << c.name;
-}
-
 class ForceJoyConnectFailure : public ForceJoy,
                                public ::testing::WithParamInterface<ConnectFailure> {};
 
@@ -170,7 +169,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ConnectFailure{"EnumObjects", "EnumObjects", {}},
                       ConnectFailure{
                           "Acquire", "Acquire", {"***** CForceJoy::Acquire( ); FAILED"}}),
-    [](const ::testing::TestParamInfo<ConnectFailure>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 struct NoDeviceCase {
     const char* name;
@@ -178,10 +177,6 @@ struct NoDeviceCase {
     bool forceFeedback;
     HRESULT createDeviceResult;
 };
-
-std::ostream& operator<<(std::ostream& out, const NoDeviceCase& c) {
-    return out << c.name;
-}
 
 class ForceJoyNoDevice : public DeviceFixture,
                          public ::testing::WithParamInterface<NoDeviceCase> {};
@@ -207,12 +202,12 @@ TEST_P(ForceJoyNoDevice, ReportsNoForceFeedbackDevice) {
     EXPECT_EQ(simdi::LiveObjects(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ForceJoyNoDevice,
-    ::testing::Values(NoDeviceCase{"NoJoystick", 0, true, DI_OK},
-                      NoDeviceCase{"NoForceFeedback", 2, false, DI_OK},
-                      NoDeviceCase{"CreateDeviceRefusesBoth", 2, true, DIERR_DEVICENOTREG}),
-    [](const ::testing::TestParamInfo<NoDeviceCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, ForceJoyNoDevice,
+                         ::testing::Values(NoDeviceCase{"NoJoystick", 0, true, DI_OK},
+                                           NoDeviceCase{"NoForceFeedback", 2, false, DI_OK},
+                                           NoDeviceCase{"CreateDeviceRefusesBoth", 2, true,
+                                                        DIERR_DEVICENOTREG}),
+                         testing_support::CaseName());
 
 TEST_F(DeviceFixture, OpensTheFirstDeviceThatCanBeCreated) {
     simdi::Joystick refused;
@@ -306,10 +301,6 @@ struct NameCase {
     std::string expected;
 };
 
-std::ostream& operator<<(std::ostream& out, const NameCase& c) {
-    return out << c.name;
-}
-
 class ForceJoyProductName : public DeviceFixture, public ::testing::WithParamInterface<NameCase> {};
 
 TEST_P(ForceJoyProductName, IsAlwaysTerminatedWithinItsField) {
@@ -330,7 +321,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NameCase{"Longest", std::string(259, 'a'), true, std::string(259, 'a')},
                       NameCase{"TooLong", std::string(300, 'b'), true, std::string(259, 'b')},
                       NameCase{"Unterminated", "c", false, std::string(259, 'c')}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 // ---- device-wide operations -------------------------------------------------
 
@@ -341,10 +332,6 @@ struct Operation {
     DWORD argument;      // the command, or the gain given
     const char* failure; // the row of kFailureLines with the line its failure writes
 };
-
-std::ostream& operator<<(std::ostream& out, const Operation& c) {
-    return out << c.name;
-}
 
 DWORD g_stateWord = 0;
 
@@ -403,19 +390,13 @@ TEST_P(ForceJoyOperation, FailureWritesItsLineAndPassesTheResultBack) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Operations, ForceJoyOperation, ::testing::ValuesIn(kOperations),
-                         [](const ::testing::TestParamInfo<Operation>& info) {
-                             return info.param.name;
-                         });
+                         testing_support::CaseName());
 
 struct StateCase {
     const char* name;
     HRESULT deviceResult;
     bool logs;
 };
-
-std::ostream& operator<<(std::ostream& out, const StateCase& c) {
-    return out << c.name;
-}
 
 class ForceJoyState : public ForceJoy, public ::testing::WithParamInterface<StateCase> {};
 
@@ -442,9 +423,7 @@ INSTANTIATE_TEST_SUITE_P(Results, ForceJoyState,
                                            StateCase{"Fail", E_FAIL, false},
                                            StateCase{"NotImplemented", E_NOTIMPL, true},
                                            StateCase{"InputLost", DIERR_INPUTLOST, true}),
-                         [](const ::testing::TestParamInfo<StateCase>& info) {
-                             return info.param.name;
-                         });
+                         testing_support::CaseName());
 
 TEST_F(ForceJoy, AcquireWithoutDeviceWritesItsLine) {
     CForceJoy joy;

@@ -1,6 +1,7 @@
 // CJoyEffect on a connected simulated joystick: what it describes to
 // DirectInput at creation, the one SetParameters call of each change, and its
 // playing state.
+#include "case_name.h"
 #include "device/joy_effect.h"
 #include "device_fixture.h"
 
@@ -19,6 +20,8 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 
 namespace {
+
+using testing_support::operator<<;
 
 class JoyEffect : public DeviceFixture {
 protected:
@@ -66,10 +69,6 @@ struct ShapeCase {
     DWORD flags;
 };
 
-std::ostream& operator<<(std::ostream& out, const ShapeCase& c) {
-    return out << c.name;
-}
-
 class JoyEffectShape : public JoyEffect, public ::testing::WithParamInterface<ShapeCase> {};
 
 TEST_P(JoyEffectShape, DescribesItsAxesAndDirection) {
@@ -98,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                                 DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS},
                       ShapeCase{"XAxis", DIJOFS_X, 0, 1, DIJOFS_X, 0,
                                 DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS}),
-    [](const ::testing::TestParamInfo<ShapeCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 // ---- creation ---------------------------------------------------------------
 
@@ -111,10 +110,6 @@ struct KindCase {
     DWORD duration;
     LONG magnitudeAfterCreation;
 };
-
-std::ostream& operator<<(std::ostream& out, const KindCase& c) {
-    return out << c.name;
-}
 
 class JoyEffectKind : public JoyEffect, public ::testing::WithParamInterface<KindCase> {};
 
@@ -181,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
         KindCase{"SawtoothUp", JOYEFF_SAWTOOTHUP, &GUID_SawtoothUp, DIJOFS_X, 16, INFINITE, 0},
         KindCase{"SawtoothDown", JOYEFF_SAWTOOTHDOWN, &GUID_SawtoothDown, DIJOFS_Y, 16, INFINITE,
                  0}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 // ---- magnitude --------------------------------------------------------------
 
@@ -193,10 +188,6 @@ struct MagnitudeCase {
     DWORD flags;
     DWORD size;
 };
-
-std::ostream& operator<<(std::ostream& out, const MagnitudeCase& c) {
-    return out << c.name;
-}
 
 class JoyEffectMagnitude : public JoyEffect, public ::testing::WithParamInterface<MagnitudeCase> {};
 
@@ -250,7 +241,7 @@ INSTANTIATE_TEST_SUITE_P(
                                     DIEP_TYPESPECIFICPARAMS | DIEP_NORESTART, 16},
                       MagnitudeCase{"SawtoothDown", JOYEFF_SAWTOOTHDOWN, DIJOFS_X, 800,
                                     DIEP_TYPESPECIFICPARAMS | DIEP_NORESTART, 16}),
-    [](const ::testing::TestParamInfo<MagnitudeCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 TEST_F(JoyEffect, RampOfTheMostNegativeMagnitudeKeepsItAtBothEnds) {
     // A touchdown magnitude from an absurd sink rate saturates at the most
@@ -271,10 +262,6 @@ struct DurationCase {
     DWORD microseconds;
 };
 
-std::ostream& operator<<(std::ostream& out, const DurationCase& c) {
-    return out << c.name;
-}
-
 class JoyEffectDuration : public JoyEffect, public ::testing::WithParamInterface<DurationCase> {};
 
 TEST_P(JoyEffectDuration, SetsMicrosecondsOrEndless) {
@@ -294,7 +281,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DurationCase{"Half", 0.5f, 500000}, DurationCase{"Tenth", 0.1f, 100000},
                       DurationCase{"EightHundredthsTruncated", 0.08f, 79999},
                       DurationCase{"BelowOneMicrosecond", 0.000001f, 0}),
-    [](const ::testing::TestParamInfo<DurationCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 TEST_F(JoyEffect, ChangePeriodSendsThePeriodicRecord) {
     auto effect = Created(JOYEFF_TRIANGLE);
@@ -343,10 +330,6 @@ struct RefusalCase {
     HRESULT (*run)(CJoyEffect&);
 };
 
-std::ostream& operator<<(std::ostream& out, const RefusalCase& c) {
-    return out << c.name;
-}
-
 class JoyEffectRefusal : public JoyEffect, public ::testing::WithParamInterface<RefusalCase> {};
 
 TEST_P(JoyEffectRefusal, ReturnsEFailWithoutCallOrLine) {
@@ -370,7 +353,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   [](CJoyEffect& e) { return e.ChangeDeadBand(10); }},
                       RefusalCase{"StopNeverStarted", JOYEFF_SINE,
                                   [](CJoyEffect& e) { return e.Stop(); }}),
-    [](const ::testing::TestParamInfo<RefusalCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 struct UncreatedCase {
     const char* name;
@@ -380,10 +363,6 @@ struct UncreatedCase {
     std::vector<std::string> createLines;
     std::size_t createCalls;
 };
-
-std::ostream& operator<<(std::ostream& out, const UncreatedCase& c) {
-    return out << c.name;
-}
 
 class JoyEffectUncreated : public JoyEffect, public ::testing::WithParamInterface<UncreatedCase> {};
 
@@ -427,7 +406,7 @@ INSTANTIATE_TEST_SUITE_P(
                       DIERR_DEVICENOTREG,
                       {"***** CJoyEffect::CreateEffect(); FAILED"},
                       1}),
-    [](const ::testing::TestParamInfo<UncreatedCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 TEST_F(JoyEffect, NothingCreatedMeansNothingChangedAndNoLineForTheSilentOnes) {
     auto effect = Make(JOYEFF_SPRING);
@@ -446,10 +425,6 @@ struct ChangeFailureCase {
     HRESULT (*run)(CJoyEffect&);
     const char* line;
 };
-
-std::ostream& operator<<(std::ostream& out, const ChangeFailureCase& c) {
-    return out << c.name;
-}
 
 class JoyEffectChangeFailure : public JoyEffect,
                                public ::testing::WithParamInterface<ChangeFailureCase> {};
@@ -478,7 +453,7 @@ INSTANTIATE_TEST_SUITE_P(
                       ChangeFailureCase{"DeadBand", JOYEFF_SPRING,
                                         [](CJoyEffect& e) { return e.ChangeDeadBand(1); },
                                         "***** CJoyEffect::ChangeDeadBand(); FAILED"}),
-    [](const ::testing::TestParamInfo<ChangeFailureCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 TEST_F(JoyEffect, FailedMagnitudeChangeStillHoldsTheNewValue) {
     auto effect = Created(JOYEFF_SQUARE);

@@ -1,6 +1,7 @@
 // The plug-in's joystick object as the host sees it: created by DLLInit,
 // reset and deleted by DLLKill, and every DirectInput object the loaded
 // library obtained released again, whatever failed on the way.
+#include "case_name.h"
 #include "failure_lines.h"
 #include "plugin_session.h"
 #include "simdi.h"
@@ -21,6 +22,8 @@ using testing_support::LogLines;
 using testing_support::WorkDir;
 
 namespace {
+
+using testing_support::operator<<;
 
 class PluginJoystick : public ::testing::Test {
 protected:
@@ -76,10 +79,6 @@ struct PluginSweepCase {
     const char* failure; // the row of kFailureLines whose line the failure writes
 };
 
-std::ostream& operator<<(std::ostream& out, const PluginSweepCase& c) {
-    return out << c.name;
-}
-
 class PluginFailureSweep : public PluginJoystick,
                            public ::testing::WithParamInterface<PluginSweepCase> {};
 
@@ -120,6 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                       // No pause happens in this flight: the first command is DLLKill's reset.
                       PluginSweepCase{"SendForceFeedbackCommand", "CommandReset"},
                       PluginSweepCase{"Unacquire", "Unacquire"}),
-    [](const ::testing::TestParamInfo<PluginSweepCase>& info) { return info.param.name; });
+    testing_support::CaseName());
 
 } // namespace

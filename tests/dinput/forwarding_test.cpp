@@ -20,6 +20,29 @@ struct Opened {
     IDirectInputDevice8A* device = nullptr;
 };
 
+// A constant force on X, as a description to create or change it with.
+struct ConstantForce {
+    explicit ConstantForce(LONG magnitude) : force{magnitude} {
+        params.dwSize = sizeof params;
+        params.dwFlags = DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS;
+        params.dwDuration = INFINITE;
+        params.dwGain = DI_FFNOMINALMAX;
+        params.dwTriggerButton = DIEB_NOTRIGGER;
+        params.cAxes = 1;
+        params.rgdwAxes = axes;
+        params.rglDirection = directions;
+        params.cbTypeSpecificParams = sizeof force;
+        params.lpvTypeSpecificParams = &force;
+    }
+    ConstantForce(const ConstantForce&) = delete;
+    ConstantForce& operator=(const ConstantForce&) = delete;
+
+    DWORD axes[1] = {DIJOFS_X};
+    LONG directions[1] = {0};
+    DICONSTANTFORCE force;
+    DIEFFECT params{};
+};
+
 BOOL CALLBACK OpenFirst(LPCDIDEVICEINSTANCEA instance, LPVOID context) {
     auto* opened = static_cast<Opened*>(context);
     // A call from inside the enumeration, recorded after it.
@@ -76,30 +99,18 @@ void UseEveryMethod() {
     DWORD state = 0;
     device->GetForceFeedbackState(&state);
 
-    DWORD axes[1] = {DIJOFS_X};
-    LONG directions[1] = {0};
-    DICONSTANTFORCE force{2500};
-    DIEFFECT params{};
-    params.dwSize = sizeof params;
-    params.dwFlags = DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS;
-    params.dwDuration = INFINITE;
-    params.dwGain = DI_FFNOMINALMAX;
-    params.dwTriggerButton = DIEB_NOTRIGGER;
-    params.cAxes = 1;
-    params.rgdwAxes = axes;
-    params.rglDirection = directions;
-    params.cbTypeSpecificParams = sizeof force;
-    params.lpvTypeSpecificParams = &force;
+    ConstantForce push(2500);
     IDirectInputEffect* effect = nullptr;
-    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &params, &effect, nullptr), DI_OK);
-    force.lMagnitude = -4000;
-    effect->SetParameters(&params, DIEP_TYPESPECIFICPARAMS | DIEP_START);
+    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &effect, nullptr), DI_OK);
+    push.force.lMagnitude = -4000;
+    effect->SetParameters(&push.params, DIEP_TYPESPECIFICPARAMS | DIEP_START);
     effect->Start(INFINITE, 0);
     DWORD status = 0;
     effect->GetEffectStatus(&status);
     EXPECT_EQ(status, static_cast<DWORD>(DIEGES_PLAYING));
-    effect->GetParameters(&params, DIEP_TYPESPECIFICPARAMS);
-    EXPECT_EQ(force.lMagnitude, -4000);
+    push.force.lMagnitude = 0;
+    effect->GetParameters(&push.params, DIEP_TYPESPECIFICPARAMS);
+    EXPECT_EQ(push.force.lMagnitude, -4000);
     GUID type{};
     effect->GetEffectGuid(&type);
     effect->Stop();
@@ -156,20 +167,9 @@ TEST_F(Forwarding, HandsOutItsWrappersAndReportsWhatTheRealDeviceAccepted) {
     device->SetCooperativeLevel(kWindow, DISCL_EXCLUSIVE | DISCL_BACKGROUND);
     device->Acquire();
 
-    DWORD axes[1] = {DIJOFS_X};
-    LONG directions[1] = {0};
-    DICONSTANTFORCE force{1500};
-    DIEFFECT params{};
-    params.dwSize = sizeof params;
-    params.dwFlags = DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS;
-    params.dwDuration = INFINITE;
-    params.cAxes = 1;
-    params.rgdwAxes = axes;
-    params.rglDirection = directions;
-    params.cbTypeSpecificParams = sizeof force;
-    params.lpvTypeSpecificParams = &force;
+    ConstantForce push(1500);
     IDirectInputEffect* effect = nullptr;
-    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &params, &effect, nullptr), DI_OK);
+    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &effect, nullptr), DI_OK);
     effect->Start(1, 0);
     device->SendForceFeedbackCommand(DISFFC_PAUSE);
 

@@ -1,5 +1,6 @@
 // The integer conversions and the actuator test of the frame update, and the
 // random sequence the taxi rumble draws from: the same in both builds.
+#include "case_name.h"
 #include "engine/actuator_state.h"
 #include "engine/flight_arithmetic.h"
 #include "engine/flight_mapping.h"
@@ -15,15 +16,13 @@
 
 namespace {
 
+using testing_support::operator<<;
+
 struct TruncateCase {
     const char* name;
     double value;
     LONG expected;
 };
-
-std::ostream& operator<<(std::ostream& out, const TruncateCase& c) {
-    return out << c.name;
-}
 
 class Truncate : public ::testing::TestWithParam<TruncateCase> {};
 
@@ -48,7 +47,7 @@ INSTANTIATE_TEST_SUITE_P(
         TruncateCase{"PositiveInfinity", kInfinity, 0},
         TruncateCase{"NegativeInfinity", -kInfinity, 0},
         TruncateCase{"NotANumber", std::numeric_limits<double>::quiet_NaN(), 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST(Saturate, IntegerResultsOutsideTheRangeStopAtItsEnds) {
     EXPECT_EQ(SaturateToLong(400), 400);
@@ -71,10 +70,6 @@ struct ActuatorCase {
     DWORD state;
     bool on;
 };
-
-std::ostream& operator<<(std::ostream& out, const ActuatorCase& c) {
-    return out << c.name;
-}
 
 class Actuators : public ::testing::TestWithParam<ActuatorCase> {};
 
@@ -99,7 +94,7 @@ INSTANTIATE_TEST_SUITE_P(
         ActuatorCase{"SafetySwitchOff", DIGFFS_ACTUATORSON | DIGFFS_SAFETYSWITCHOFF, false},
         ActuatorCase{"UserSwitchOff", DIGFFS_ACTUATORSON | DIGFFS_USERFFSWITCHOFF, false},
         ActuatorCase{"DeviceLost", DIGFFS_ACTUATORSON | DIGFFS_DEVICELOST, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 // The Windows C runtime's sequence after srand(1); the native build's
 // stand-in must give the very same numbers, so that a flight gives the same

@@ -1,6 +1,7 @@
 // The flight events the mapping acts on: take-off and touchdown, the landing
 // gear moving and locking, the flaps moving the stall speed, and the buffet
 // around it.
+#include "case_name.h"
 #include "flight_fixture.h"
 
 #include <gmock/gmock.h>
@@ -12,6 +13,8 @@ using simdi::Method;
 
 namespace engine_test {
 namespace {
+
+using testing_support::operator<<;
 
 const char kTakeOffLine[] = "ApplyFlightChanges( ) ==> g_pTaxiEff->Stop( ), g_pBuffEff->Start(1)";
 const char kTouchDownLine[] =
@@ -67,10 +70,6 @@ struct TouchdownCase {
     LONG magnitude;
 };
 
-std::ostream& operator<<(std::ostream& out, const TouchdownCase& c) {
-    return out << c.name;
-}
-
 class Touchdown : public Events, public ::testing::WithParamInterface<TouchdownCase> {};
 
 // The jolt comes from the sink rate of the frame before the wheels touched.
@@ -100,7 +99,7 @@ INSTANTIATE_TEST_SUITE_P(Sink, Touchdown,
                                            TouchdownCase{"Level", 0.0f, 0},
                                            TouchdownCase{"Climbing", 2.5f, -1500},
                                            TouchdownCase{"Fraction", -0.0999f, 59}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(Events, GearLeavingAnEndPositionShakesAndReachingOneKnocks) {
     const std::size_t before = LogSize();
@@ -135,10 +134,6 @@ struct StallCase {
     int stallSpeed; // 215 - trunc(flaps / 4 x 36)
 };
 
-std::ostream& operator<<(std::ostream& out, const StallCase& c) {
-    return out << c.name;
-}
-
 class StallSpeed : public Events, public ::testing::WithParamInterface<StallCase> {};
 
 // Seen through the buffet, which peaks at the stall speed and is 1000 four
@@ -157,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Flaps, StallSpeed,
                          ::testing::Values(StallCase{"Up", 0, 215}, StallCase{"One", 1, 206},
                                            StallCase{"Two", 2, 197}, StallCase{"Three", 3, 188},
                                            StallCase{"Full", 4, 179}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 // The count of flaps positions is read unsigned, like every value: a count
 // beyond the signed range moves the stall speed by almost nothing, not by a
@@ -179,10 +174,6 @@ struct BuffetCase {
     LONG magnitude;
 };
 
-std::ostream& operator<<(std::ostream& out, const BuffetCase& c) {
-    return out << c.name;
-}
-
 class Buffet : public Events, public ::testing::WithParamInterface<BuffetCase> {};
 
 TEST_P(Buffet, GrowsNearTheStallSpeedOnEitherSide) {
@@ -202,7 +193,7 @@ INSTANTIATE_TEST_SUITE_P(Distance, Buffet,
                                            BuffetCase{"JustUnderOneAbove", 0.9f, 5000},
                                            BuffetCase{"NineteenAbove", 19.0f, 250},
                                            BuffetCase{"NineteenBelow", -19.5f, 250}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(Events, BuffetFallsToZeroOnceWhenTwentyAway) {
     host.state.airSpeed = static_cast<float>(kLowestSpeed);
@@ -220,10 +211,6 @@ struct SilentBuffetCase {
     const char* name;
     std::string ini;
 };
-
-std::ostream& operator<<(std::ostream& out, const SilentBuffetCase& c) {
-    return out << c.name;
-}
 
 class SilentBuffet : public Flight, public ::testing::WithParamInterface<SilentBuffetCase> {};
 
@@ -243,7 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
                       SilentBuffetCase{"NoLowestFlapSpeed",
                                        "[Cessna 172]\r\nLowestSpeed=120\r\nHighestSpeed=445\r\n"
                                        "FlapsPositionNbr=4\r\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 } // namespace
 } // namespace engine_test

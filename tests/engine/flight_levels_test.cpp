@@ -1,6 +1,7 @@
 // The levels the mapping recomputes every frame: the taxi rumble from
 // airspeed, surface and chance; springs and dampers from airspeed; the roll
 // and pitch pushes from the rates; and what reaches the device of them.
+#include "case_name.h"
 #include "flight_fixture.h"
 
 #include <gmock/gmock.h>
@@ -11,6 +12,8 @@
 
 namespace engine_test {
 namespace {
+
+using testing_support::operator<<;
 
 using Sent = std::optional<LONG>;
 
@@ -23,10 +26,6 @@ struct TaxiCase {
     // and 15724: the sequence after srand(1).
     std::vector<Sent> sent;
 };
-
-std::ostream& operator<<(std::ostream& out, const TaxiCase& c) {
-    return out << c.name;
-}
 
 class TaxiRumble : public Flight, public ::testing::WithParamInterface<TaxiCase> {};
 
@@ -62,7 +61,7 @@ INSTANTIATE_TEST_SUITE_P(Surfaces, TaxiRumble,
                                                     4.5f,
                                                     {400, std::nullopt, std::nullopt, std::nullopt,
                                                      std::nullopt, std::nullopt}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(Flight, TaxiRumbleAsksTheGroundUnderTheAircraftOncePerFrame) {
     StartUp();
@@ -87,10 +86,6 @@ struct AirspeedCase {
     std::vector<AirspeedStep> steps;
 };
 
-std::ostream& operator<<(std::ostream& out, const AirspeedCase& c) {
-    return out << c.name;
-}
-
 class SpringsAndDampers : public Flight, public ::testing::WithParamInterface<AirspeedCase> {};
 
 // SpringScale is 10 here, so the level is ten times the airspeed; a change
@@ -114,7 +109,7 @@ INSTANTIATE_TEST_SUITE_P(
         AirspeedCase{"101IsSent", {{10.1f, 101}}},
         AirspeedCase{"AgainstTheLastSent", {{10.1f, 101}, {20.1f, std::nullopt}, {20.2f, 202}}},
         AirspeedCase{"Slowing", {{50.0f, 500}, {40.0f, std::nullopt}, {39.85f, 398}}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(Flight, AnInfiniteSpringScaleGivesZeroLevels) {
     // HighestSpeed 0 makes SpringScale infinite: the levels become 0.
@@ -132,10 +127,6 @@ struct PushCase {
     Sent pitchSent;
     Sent rollSent;
 };
-
-std::ostream& operator<<(std::ostream& out, const PushCase& c) {
-    return out << c.name;
-}
 
 class Pushes : public Flight, public ::testing::WithParamInterface<PushCase> {};
 
@@ -158,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Rates, Pushes,
                                            // Within 50 of the current 0: nothing is sent.
                                            PushCase{"BelowThreshold", 0.0025, 0.003, std::nullopt,
                                                     std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(Flight, AFrameTimeOfZeroGivesZeroPushes) {
     StartUp();

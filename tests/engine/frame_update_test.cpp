@@ -1,6 +1,7 @@
 // The frame update around the mapping: pausing with the host, the actuator
 // switch and its polling, the end of a situation, the aircraft reference
 // going unusable, and the flaps request.
+#include "case_name.h"
 #include "flight_fixture.h"
 
 #include <gmock/gmock.h>
@@ -14,6 +15,8 @@ using standin::ShownMessage;
 
 namespace engine_test {
 namespace {
+
+using testing_support::operator<<;
 
 const DWORD kActuatorsOn =
     DIGFFS_ACTUATORSON | DIGFFS_POWERON | DIGFFS_SAFETYSWITCHON | DIGFFS_USERFFSWITCHON;
@@ -32,10 +35,6 @@ struct HaltCase {
     bool situationActive;
     bool paused;
 };
-
-std::ostream& operator<<(std::ostream& out, const HaltCase& c) {
-    return out << c.name;
-}
 
 class HostHalt : public Flight, public ::testing::WithParamInterface<HaltCase> {};
 
@@ -68,7 +67,7 @@ TEST_P(HostHalt, PausesTheDeviceOnceAndResumesItOnce) {
 INSTANTIATE_TEST_SUITE_P(States, HostHalt,
                          ::testing::Values(HaltCase{"Paused", true, true},
                                            HaltCase{"NoSituation", false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 TEST_F(Flight, PausedIsAskedOnlyWhileASituationRuns) {
     StartUp();
@@ -229,10 +228,6 @@ struct EndCase {
     std::vector<Effect> stopped;
 };
 
-std::ostream& operator<<(std::ostream& out, const EndCase& c) {
-    return out << c.name;
-}
-
 class EndSituation : public Flight, public ::testing::WithParamInterface<EndCase> {};
 
 // Every effect that plays is stopped but the buffet.
@@ -275,7 +270,7 @@ INSTANTIATE_TEST_SUITE_P(
                               {E::Taxi, E::XDamper, E::YDamper, E::XInertia, E::YInertia,
                                E::XSpring, E::YSpring, E::TouchDown, E::GearLock, E::RollAccel,
                                E::PitchAccel}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(Flight, EndingASituationWithNothingPlayingCallsNothing) {
     simdi::Reset(); // no joystick: nothing was built

@@ -2,6 +2,7 @@
 // and the flags are set in place, the effects exist but were never created on
 // a device, so every effect operation is refused and only the arithmetic
 // shows.
+#include "case_name.h"
 #include "engine/effect_set.h"
 #include "engine/flight_mapping.h"
 #include "host/flight_records.h"
@@ -14,6 +15,8 @@
 
 namespace {
 
+using testing_support::operator<<;
+
 struct StallCase {
     const char* name;
     std::int32_t lowestSpeed;
@@ -23,10 +26,6 @@ struct StallCase {
     std::int32_t flaps;
     std::int32_t stallSpeed;
 };
-
-std::ostream& operator<<(std::ostream& out, const StallCase& c) {
-    return out << c.name;
-}
 
 class StallSpeedFromFlaps : public ::testing::TestWithParam<StallCase> {
 protected:
@@ -77,6 +76,6 @@ INSTANTIATE_TEST_SUITE_P(
         StallCase{"WrappingSpan", kMax, -1, 1, 0, 1, -1},
         // The count is the unsigned value read: 4294967293 positions, not -3.
         StallCase{"CountBeyondTheSignedRange", 179, 143, -3, 0, 1, 179}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 } // namespace

@@ -55,8 +55,9 @@ code=$?
 grep -q '^\[Piper PA-28R Arrow\] found' <<<"$output" || fail "check-ini did not report the sample aircraft"
 grep -q '^no warnings' <<<"$output" || fail "check-ini warned about the bundled INI: $output"
 
-"$wine_run" tools/haptiwing-sim.exe fly --plugin Vyro_Haptiwing.dll --ini Haptiwing.ini \
-    --out out --quiet tools/flights/touch-and-go.csv || fail "the bundled tool cannot fly"
+# Without --plugin the tool finds the plug-in at the bundle's top.
+"$wine_run" tools/haptiwing-sim.exe fly --ini Haptiwing.ini --out out --quiet \
+    tools/flights/touch-and-go.csv || fail "the bundled tool cannot fly"
 grep -q 'Simulated Force Stick' out/Haptiwing.log || fail "the flight did not use the simulated stick"
 rm -rf out
 

@@ -2,6 +2,7 @@
 // real file. In the windows build this is Wine's function, which the table
 // records (Windows' answer, or Wine's where a row says Wine differs);
 // natively it checks the stand-in against it.
+#include "case_name.h"
 #include "profile_cases.h"
 #include "work_dir.h"
 
@@ -34,6 +35,6 @@ TEST_P(ProfileInt, AnswersAsWindows) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileInt,
                          ::testing::ValuesIn(kProfileCases, kProfileCases + kProfileCaseCount),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 } // namespace

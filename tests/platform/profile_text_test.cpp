@@ -1,6 +1,7 @@
 // The profile text reader: it gives Windows' answer for every file of the
 // shared table (in both builds), its value rule gives the platform's answer
 // for each value text, and it says where each section and key stands.
+#include "case_name.h"
 #include "platform/profile/profile_text.h"
 
 #include "profile_cases.h"
@@ -31,7 +32,7 @@ TEST_P(ProfileTextFiles, AnswerAsWindows) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ProfileTextFiles,
                          ::testing::ValuesIn(kProfileCases, kProfileCases + kProfileCaseCount),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 struct ValueCase {
     const char* text;

@@ -21,6 +21,21 @@ if [ "$kind" = windows ]; then
         esac
     done
     echo "imports: $(echo $imports)"
+    # Every export must lead into the code: a link that lost a function (as
+    # link-time optimisation does when nothing keeps the exports) leaves the
+    # names in place over addresses that point nowhere.
+    base=$(printf '%s\n' "$dump" | awk '$1 == "ImageBase" { print $2 }')
+    read -r text_size text_vma < <(i686-w64-mingw32-objdump -h "$library" |
+        awk '$2 == ".text" { print $3, $4 }')
+    text_start=$((16#$text_vma - 16#$base))
+    text_end=$((text_start + 16#$text_size))
+    for rva in $(printf '%s\n' "$dump" |
+        awk '/^Export Address Table --/ {on=1; next} on && /Export RVA/ {print $(NF-2)} on && NF==0 {on=0}'); do
+        if [ $((16#$rva)) -lt $text_start ] || [ $((16#$rva)) -ge $text_end ]; then
+            echo "export address outside the code: 0x$rva"
+            status=1
+        fi
+    done
 else
     exports=$(nm -D --defined-only "$library" | awk '$2 == "T" {print $3}' | sort | tr '\n' ' ' | sed 's/ $//')
 fi

@@ -1,6 +1,7 @@
 // The plug-in as the host sees it at load, initialisation and kill: exports,
 // the records DLLInit fills, the log it writes and the object callbacks.
 // Everything goes through a freshly loaded copy of the real library.
+#include "case_name.h"
 #include "plugin_session.h"
 #include "stand_in_host.h"
 #include "work_dir.h"
@@ -20,6 +21,8 @@ using testing_support::LogLines;
 using testing_support::WorkDir;
 
 namespace {
+
+using testing_support::operator<<;
 
 const char kVersion[] = "1.00, 16/01/2003 - HWD";
 
@@ -171,10 +174,6 @@ struct InstantiateCase {
     bool createsObject;
 };
 
-std::ostream& operator<<(std::ostream& out, const InstantiateCase& c) {
-    return out << c.name;
-}
-
 class PluginInstantiate : public PluginLifecycle,
                           public ::testing::WithParamInterface<InstantiateCase> {};
 
@@ -204,7 +203,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(InstantiateCase{"ContFofe", 0x636F6E74, 0x666F6665, true},
                       InstantiateCase{"Swapped", 0x666F6665, 0x636F6E74, false},
                       InstantiateCase{"Other", 0, 0, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(PluginLifecycle, InstantiateWithNoRecordFromTheHostWritesNoBlock) {
     ASSERT_EQ(plugin.Start(), 1);

@@ -1,5 +1,6 @@
 // CLogFile on its own: the header, the line shapes and limits, and what it
 // does when its file cannot be written.
+#include "case_name.h"
 #include "support/log_file.h"
 #include "work_dir.h"
 
@@ -14,6 +15,8 @@ using testing_support::ReadFile;
 using testing_support::WorkDir;
 
 namespace {
+
+using testing_support::operator<<;
 
 std::string Header(const std::string& version) {
     return "-------- Haptiwing log -------\r\n" + testing_support::ComputerName() +
@@ -39,10 +42,6 @@ struct MessageCase {
     std::string line; // what the file holds for it, without CR LF
 };
 
-std::ostream& operator<<(std::ostream& out, const MessageCase& c) {
-    return out << c.name;
-}
-
 class LogFileMessage : public LogFile, public ::testing::WithParamInterface<MessageCase> {};
 
 TEST_P(LogFileMessage, IsWrittenAsOneLineEndingInCrLf) {
@@ -58,7 +57,7 @@ INSTANTIATE_TEST_SUITE_P(
                       MessageCase{"TooLongIsCut", std::string(300, 'b'), std::string(257, 'b')},
                       MessageCase{"FarTooLongIsCut", std::string(5000, 'c'),
                                   std::string(257, 'c')}),
-    [](const auto& info) { return std::string(info.param.name); });
+    testing_support::CaseName());
 
 TEST_F(LogFile, NullVersionLeavesTheVersionLabelAlone) {
     CLogFile log(dir.logPath().c_str(), nullptr);

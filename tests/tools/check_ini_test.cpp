@@ -1,5 +1,6 @@
 // check-ini: the values the plug-in will use and the warnings a pilot gets,
 // from a table of INI files.
+#include "case_name.h"
 #include "check-ini/check_ini.h"
 #include "check-ini/ini_file.h"
 
@@ -56,7 +57,7 @@ TEST_P(CheckIniProfileCases, ValuesAreThePlatformsAndKeysAreFound) {
 
 INSTANTIATE_TEST_SUITE_P(Files, CheckIniProfileCases,
                          ::testing::ValuesIn(kProfileCases, kProfileCases + kProfileCaseCount),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         testing_support::CaseName());
 
 // What a new user met: each of these read otherwise in check-ini than in the
 // plug-in.

@@ -123,7 +123,7 @@ TEST(ReportFelt, AHeldLevelIsNotFeltWhileTheEffectDoesNotPlay) {
     EXPECT_FLOAT_EQ(s.FeltBetween(kTouchdown, 0, 10), 0.0f);
     EXPECT_FALSE(s.builder.Effect(kTouchdown).everPlayed);
     const std::string html = s.builder.Html();
-    EXPECT_THAT(html, HasSubstr("<td>the flight never called for it</td>"));
+    EXPECT_THAT(html, HasSubstr(">the flight never called for it</td>"));
 }
 
 TEST(ReportFelt, StartsCountStartCallsAndPausesAreapart) {

@@ -55,8 +55,8 @@ const NonEmptyOption kNonEmptyOptions[] = {
     {"--ini", "name the INI file, or leave the option out for samples/Haptiwing.ini"},
     {"--aircraft", "give the aircraft's name as the simulator shows it, or leave the option out "
                    "for the circuit's aircraft"},
-    {"--plugin", "name the plug-in library, or leave the option out for the one built beside "
-                 "this program"},
+    {"--plugin", "name the plug-in library, or leave the option out for the one beside this "
+                 "program"},
     {"--out", "name the folder for the results, or leave the option out for out"},
 };
 
@@ -91,8 +91,10 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     flyCommand->add_option("--stick", fly.stick, "The joystick, by name (see below)")
         ->check(CLI::IsMember(StickNames()))
         ->capture_default_str();
-    flyCommand->add_option("--plugin", fly.pluginPath,
-                           "The plug-in library (default: the one built beside this program)");
+    flyCommand->add_option(
+        "--plugin", fly.pluginPath,
+        "The plug-in library (default: the one beside this program, else the one in "
+        "the folder above it)");
     flyCommand->add_option("--out", fly.outDir, "The folder for the results")
         ->capture_default_str();
     flyCommand->add_flag("-q,--quiet", fly.quiet, "Print no summary");

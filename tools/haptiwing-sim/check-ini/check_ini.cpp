@@ -13,6 +13,7 @@ namespace {
 
 // The host gives at most 63 characters of an aircraft's name.
 constexpr std::size_t kLongestAircraftName = kAircraftNameSize - 1;
+constexpr std::size_t kAircraftKeyCount = std::size(kAircraftKeys);
 // More flaps positions than this get no list of stall speeds.
 constexpr UINT kLongestStallList = 10;
 
@@ -264,8 +265,9 @@ private:
         const UINT gain = read.GlobalJoystickGain;
         if (gain < kLowestGain || gain > kHighestGain) {
             Warn(LineOf(section, "GlobalJoystickGain"),
-                 "\"GlobalJoystickGain\" " + std::to_string(gain) +
-                     " is outside 1..10; the plug-in uses " +
+                 "\"GlobalJoystickGain\" " + std::to_string(gain) + " is outside " +
+                     std::to_string(kLowestGain) + ".." + std::to_string(kHighestGain) +
+                     "; the plug-in uses " +
                      std::to_string(report_.options.JoystickGain / kGainUnit));
         }
     }
@@ -273,9 +275,10 @@ private:
     void Aircraft(const ProfileSection& section) {
         CheckUnknownKeys(section, kAircraftKeys);
         if (section.name.size() > kLongestAircraftName) {
-            Warn(section.position.line,
-                 "section name is longer than the 63 characters of an aircraft's "
-                 "name; no aircraft will ever match it");
+            Warn(section.position.line, "section name is longer than the " +
+                                            std::to_string(kLongestAircraftName) +
+                                            " characters of an aircraft's "
+                                            "name; no aircraft will ever match it");
         }
         AircraftReport aircraft{section.name, section.position.line, {}, {}, 0};
         aircraft.read = ReadIniKeys(kAircraftKeys, [&](const char* key, UINT fallback) {
@@ -286,10 +289,11 @@ private:
         const AircraftProfile& s = aircraft.profile;
 
         if (!aircraft.found()) {
-            Warn(section.position.line,
-                 "[" + section.name + "] has " + std::to_string(aircraft.defaults) +
-                     " of its 6 keys missing or at their defaults; the plug-in "
-                     "will say the aircraft is not in the file");
+            Warn(section.position.line, "[" + section.name + "] has " +
+                                            std::to_string(aircraft.defaults) + " of its " +
+                                            std::to_string(kAircraftKeyCount) +
+                                            " keys missing or at their defaults; the plug-in "
+                                            "will say the aircraft is not in the file");
         }
         if (s.HighestSpeed == 0) {
             Warn(LineOf(&section, "HighestSpeed"),
@@ -366,8 +370,11 @@ std::string FormatIniReport(const IniReport& report, const std::string& fileName
         const AircraftProfile& p = aircraft.profile;
         out += "\n[" + aircraft.section + "] ";
         out += aircraft.found() ? "found" : "NOT FOUND";
-        out += " (" + std::to_string(aircraft.defaults) + " of 6 keys at their defaults";
-        out += aircraft.found() ? ")\n" : "; 5 or more count as missing)\n";
+        out += " (" + std::to_string(aircraft.defaults) + " of " +
+               std::to_string(kAircraftKeyCount) + " keys at their defaults";
+        out += aircraft.found() ? ")\n"
+                                : "; " + std::to_string(kDefaultsOfAMissingSection) +
+                                      " or more count as missing)\n";
         Row(out, "LowestSpeed", Speed(read.LowestSpeed, p.LowestSpeed));
         Row(out, "LowestFlapSpeed", Speed(read.LowestFlapSpeed, p.LowestFlapSpeed));
         Row(out, "HighestSpeed", ReadAs(read.HighestSpeed, std::to_string(p.HighestSpeed)));

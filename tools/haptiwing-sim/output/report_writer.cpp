@@ -535,7 +535,9 @@ h2 { font-size: 16px; margin: 22px 0 6px; }
 .swatch.event { width: 0; height: 14px; border: 0; border-left: 2px dashed #c33; }
 .scroll { overflow-x: auto; max-width: 100%; }
 table { border-collapse: collapse; }
-th, td { padding: 3px 10px; border-bottom: 1px solid #ddd; text-align: left; vertical-align: top; }
+th, td { padding: 3px 10px; border-bottom: 1px solid #ddd; text-align: left; vertical-align: top;
+         white-space: nowrap; }
+td.note { white-space: normal; min-width: 14em; }
 td.n { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 svg.plot { display: block; width: 100%; height: auto; }
 svg.narrow { display: none; }
@@ -595,27 +597,28 @@ void Findings(std::string& out, const ReportBuilder& report) {
 }
 
 void EffectTable(std::string& out, const ReportBuilder& report) {
-    out += "<div class=\"scroll\"><table>\n<tr><th>effect</th><th>plug-in name</th><th>role</th>"
-           "<th>felt (share of full force)</th><th>magnitude</th><th>playing (share of the "
-           "flight)</th><th>starts</th><th>pauses</th><th>note</th></tr>\n";
+    // What was felt first, so that a narrow screen shows it before scrolling.
+    out += "<div class=\"scroll\"><table>\n<tr><th>effect</th><th>felt (share of full "
+           "force)</th><th>playing (share of the flight)</th><th>starts</th><th>pauses</th>"
+           "<th>magnitude</th><th>note</th><th>role</th><th>plug-in name</th></tr>\n";
     const double duration = report.Duration() > 0 ? report.Duration() : 1;
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectTally& s = report.Effect(e);
-        out += "<tr><td>" + std::string(kEffectRoster[e].name) + "</td><td>" +
-               kEffectRoster[e].global + "</td><td>" + Escape(kEffectRoster[e].feel) + "</td>";
+        out += "<tr><td>" + std::string(kEffectRoster[e].name) + "</td>";
+        const std::string counts = "<td class=\"n\">" + std::to_string(s.starts) +
+                                   "</td><td class=\"n\">" + std::to_string(s.pauses) + "</td>";
         if (s.everPlayed) {
             out += "<td class=\"n\">" + Escape(Range(s.lowest, s.highest, Share)) +
-                   "</td><td class=\"n\">" + Escape(Range(s.lowest, s.highest, Magnitude)) +
                    "</td><td class=\"n\">" + Fixed(100.0 * s.secondsPlaying / duration, 1) +
-                   " %</td>";
+                   " %</td>" + counts + "<td class=\"n\">" +
+                   Escape(Range(s.lowest, s.highest, Magnitude)) + "</td>";
         } else {
-            out += "<td colspan=\"3\">never played</td>";
+            out += "<td colspan=\"2\">never played</td>" + counts + "<td></td>";
         }
-        out += "<td class=\"n\">" + std::to_string(s.starts) + "</td><td class=\"n\">" +
-               std::to_string(s.pauses) + "</td><td>";
         const std::string note =
             s.everPlayed ? NotFeltReason(report, e) : NeverPlayedReason(report, e);
-        out += Escape(note) + "</td></tr>\n";
+        out += "<td class=\"note\">" + Escape(note) + "</td><td>" + Escape(kEffectRoster[e].feel) +
+               "</td><td>" + kEffectRoster[e].global + "</td></tr>\n";
     }
     out += "</table></div>\n";
     out += "<p class=\"meta\">Starts count the plug-in's Start calls the device accepted; "

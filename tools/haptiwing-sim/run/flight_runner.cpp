@@ -9,6 +9,8 @@
 #include "simdi.h"
 #include "stand_in_host.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -158,9 +160,11 @@ FlyResult FlyFlight(FlightSource& flight, const FlyOptions& options, FlightSink&
         return result;
     }
     fs::remove(modules / "Haptiwing.log", error);
+    errno = 0;
     if (!standin::CopyFileBytes(options.iniPath, (modules / "Haptiwing.ini").string())) {
         result.error = "cannot copy the INI file " + options.iniPath + " to " +
-                       (modules / "Haptiwing.ini").string();
+                       (modules / "Haptiwing.ini").string() + ": " +
+                       (errno != 0 ? std::strerror(errno) : "the system gave no reason");
         return result;
     }
 

@@ -37,6 +37,12 @@ std::string FlightDuration(const FlightSource& flight) {
 
 } // namespace
 
+std::string DefaultPluginPath() {
+    const fs::path beside = standin::PluginLibrary::DefaultPath();
+    const fs::path above = beside.parent_path().parent_path() / beside.filename();
+    return fs::exists(beside) || !fs::exists(above) ? beside.string() : above.string();
+}
+
 std::string DefaultIniPath() {
     const fs::path local = fs::path("samples") / "Haptiwing.ini";
     if (fs::exists(local)) {
@@ -81,8 +87,7 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) 
     }
     options.aircraft = arguments.aircraft.empty() ? kCircuitAircraft : arguments.aircraft;
     options.stick = arguments.stick;
-    options.pluginPath =
-        arguments.pluginPath.empty() ? standin::PluginLibrary::DefaultPath() : arguments.pluginPath;
+    options.pluginPath = arguments.pluginPath.empty() ? DefaultPluginPath() : arguments.pluginPath;
     if (!fs::is_regular_file(options.pluginPath)) {
         err << "haptiwing-sim: cannot load the plug-in " << options.pluginPath << ": "
             << UnreadableReason(options.pluginPath) << "\n";

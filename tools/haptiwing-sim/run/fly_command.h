@@ -25,4 +25,8 @@ int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err);
 // this program was built from; empty when neither exists.
 std::string DefaultIniPath();
 
+// The plug-in beside this program (a build's bin folder), else in the folder
+// above it (the release bundle keeps the tool in tools/, the DLL at the top).
+std::string DefaultPluginPath();
+
 } // namespace hsim
