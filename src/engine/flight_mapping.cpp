@@ -100,9 +100,8 @@ void TaxiRumble() {
 }
 
 // The springs and dampers stiffen with airspeed, both pairs alike.
-LONG AirspeedStiffness() {
-    return TruncateToLong(static_cast<double>(g_AircraftProfile.SpringScale) *
-                          static_cast<double>(g_CurSample.fAirSpeed));
+LONG AirspeedStiffness(double airSpeed) {
+    return TruncateToLong(static_cast<double>(g_AircraftProfile.SpringScale) * airSpeed);
 }
 
 // Each pair is compared against its X effect only.
@@ -126,13 +125,13 @@ void Push(CJoyEffect* effect, double value) {
     }
 }
 
-void StallBuffet() {
+void StallBuffet(double airSpeed) {
     if (g_GlobalOptions.UseBuffetingEffect != 1 || g_AircraftProfile.LowestFlapSpeed == -1 ||
         !g_pBuffEff->m_bPlaying) {
         return;
     }
     const std::uint32_t distance =
-        StallDistance(g_CurSample.fAirSpeed, g_AircraftProfile.StallSpeed);
+        StallDistance(airSpeed, g_AircraftProfile.StallSpeed);
     if (InBuffetBand(distance)) {
         g_pBuffEff->ChangeMagnitude(BuffetMagnitude(distance));
     } else if (g_pBuffEff->GetMagnitude() != 0) {
@@ -141,12 +140,15 @@ void StallBuffet() {
 }
 
 // The take-off, touchdown, flaps and gear steps act only on a change of a
-// flag; most frames change none.
+// flag; most frames change none. Two values differ exactly where their bits
+// do, so that the four flags need one test, not four branches.
 bool FlagsChanged() {
-    return g_CurFlags.bAirborne != g_PrevFlags.bAirborne ||
-           g_CurFlags.bGearUp != g_PrevFlags.bGearUp ||
-           g_CurFlags.bGearDown != g_PrevFlags.bGearDown ||
-           g_CurFlags.nFlapsPosition != g_PrevFlags.nFlapsPosition;
+    const std::uint32_t differences =
+        static_cast<std::uint32_t>(g_CurFlags.bAirborne ^ g_PrevFlags.bAirborne) |
+        static_cast<std::uint32_t>(g_CurFlags.bGearUp ^ g_PrevFlags.bGearUp) |
+        static_cast<std::uint32_t>(g_CurFlags.bGearDown ^ g_PrevFlags.bGearDown) |
+        static_cast<std::uint32_t>(g_CurFlags.nFlapsPosition ^ g_PrevFlags.nFlapsPosition);
+    return differences != 0;
 }
 
 // Out of line: the frames that change a flag are few.
@@ -163,12 +165,15 @@ void ApplyFlightChanges() {
         FlagEvents();
     }
     TaxiRumble();
-    const LONG stiffness = AirspeedStiffness();
+    // Widened once for the springs, the dampers and the buffet: the effects'
+    // calls in between could, for all the compiler knows, change the sample.
+    const double airSpeed = g_CurSample.fAirSpeed;
+    const LONG stiffness = AirspeedStiffness(airSpeed);
     AirspeedPair(g_pXDamperEff, g_pYDamperEff, stiffness);
     AirspeedPair(g_pXSpringEff, g_pYSpringEff, stiffness);
     Push(g_pRollAccelEff,
          -(static_cast<double>(g_AircraftProfile.RollScale) * g_CurSample.dRollAccel));
     Push(g_pPitchAccelEff,
          static_cast<double>(g_AircraftProfile.PitchScale) * g_CurSample.dPitchAccel);
-    StallBuffet();
+    StallBuffet(airSpeed);
 }

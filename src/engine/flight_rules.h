@@ -26,10 +26,10 @@ inline LONG StallSpeedForFlaps(const AircraftProfile& profile, std::int32_t flap
     return WrappingSubtract(profile.LowestSpeed, TruncateToLong(reduction));
 }
 
-// How far the airspeed is from the stall speed, in whole speed units.
-inline std::uint32_t StallDistance(float airSpeed, LONG stallSpeed) {
-    const LONG offset =
-        TruncateToLong(static_cast<double>(airSpeed) - static_cast<double>(stallSpeed));
+// How far the airspeed is from the stall speed, in whole speed units. The
+// airspeed is the host's float, widened (exactly) by the caller.
+inline std::uint32_t StallDistance(double airSpeed, LONG stallSpeed) {
+    const LONG offset = TruncateToLong(airSpeed - static_cast<double>(stallSpeed));
     return Distance(offset, 0);
 }
 

@@ -22,7 +22,6 @@ BOOL g_bActuatorsOn = FALSE;     // 1: forces are applied this frame
 BOOL g_bLastActuatorsOn = FALSE; // the actuator state last reported to the user
 DWORD g_dwFFState = 0;           // DIGFFS_ flags of the last poll
 BOOL g_bJoyPaused = FALSE;       // 1: this module paused the device
-float g_fElapsedTime = 0.0f;     // frame time of the frame being sampled
 float g_fPollTime = 0.0f;        // frame time gathered since the last poll
 
 constexpr float kPollInterval = 1.0f;
@@ -133,16 +132,14 @@ void __cdecl DLLIdle(float fFrameTime) {
         return;
     }
 
-    // Held in a local across the host and device calls; the module's copy
-    // is back to 0 whenever the frame returns.
-    const float elapsed = g_fElapsedTime + fFrameTime;
-    g_fElapsedTime = elapsed;
+    // The time the rates divide by: nothing carries over from one frame to
+    // the next, and adding to +0 makes a frame time of -0 count as +0.
+    const float elapsed = 0.0f + fFrameTime;
     if (g_bJoyPaused) {
         g_pJoy->ResumeAll();
         g_bJoyPaused = FALSE;
     }
     if (!JoyConnected()) {
-        g_fElapsedTime = 0.0f;
         return;
     }
 
@@ -150,7 +147,9 @@ void __cdecl DLLIdle(float fFrameTime) {
         PollForceFeedbackState(fFrameTime);
     }
 
-    if (HostCheckObject(&g_UserAircraft) != 0) {
+    // The expected outcomes below lay the running frame out in one straight
+    // line; the other paths jump aside.
+    if (__builtin_expect(HostCheckObject(&g_UserAircraft) != 0, 1)) {
         SampleUserAircraft(elapsed);
     } else {
         // The host no longer knows the aircraft: find it again; this frame
@@ -160,12 +159,11 @@ void __cdecl DLLIdle(float fFrameTime) {
 
     // The mapping drives all thirteen effects; a start-up that could not
     // build them all leaves it out, whatever the actuators say.
-    if (g_bActuatorsOn == 1 && IsEffectSetComplete()) {
+    if (__builtin_expect(g_bActuatorsOn == 1 && IsEffectSetComplete(), 1)) {
         ApplyFlightChanges();
         g_PrevFlags = g_CurFlags;
     }
     g_PrevSample = g_CurSample;
-    g_fElapsedTime = 0.0f;
 }
 
 std::int32_t GetFlapsPosition() {
