@@ -1,6 +1,7 @@
 // Forwarding: the simulated DirectInput passing every call on to another one
 // (here itself, standing in as the system's) records what it records when it
 // simulates, and keeps the real objects out of the caller's hands.
+#include "constant_force.h"
 #include "same_calls.h"
 #include "simdi.h"
 
@@ -18,29 +19,6 @@ HWND const kWindow = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(0x1234))
 struct Opened {
     IDirectInput8A* directInput = nullptr;
     IDirectInputDevice8A* device = nullptr;
-};
-
-// A constant force on X, as a description to create or change it with.
-struct ConstantForce {
-    explicit ConstantForce(LONG magnitude) : force{magnitude} {
-        params.dwSize = sizeof params;
-        params.dwFlags = DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS;
-        params.dwDuration = INFINITE;
-        params.dwGain = DI_FFNOMINALMAX;
-        params.dwTriggerButton = DIEB_NOTRIGGER;
-        params.cAxes = 1;
-        params.rgdwAxes = axes;
-        params.rglDirection = directions;
-        params.cbTypeSpecificParams = sizeof force;
-        params.lpvTypeSpecificParams = &force;
-    }
-    ConstantForce(const ConstantForce&) = delete;
-    ConstantForce& operator=(const ConstantForce&) = delete;
-
-    DWORD axes[1] = {DIJOFS_X};
-    LONG directions[1] = {0};
-    DICONSTANTFORCE force;
-    DIEFFECT params{};
 };
 
 BOOL CALLBACK OpenFirst(LPCDIDEVICEINSTANCEA instance, LPVOID context) {

@@ -1,5 +1,6 @@
 // The simulated DirectInput itself: what the device tests rely on when they
 // configure it, inject failures and read its record back.
+#include "constant_force.h"
 #include "simdi.h"
 
 #include <gmock/gmock.h>
@@ -36,22 +37,6 @@ protected:
         EXPECT_EQ(device->SetCooperativeLevel(kWindow, DISCL_EXCLUSIVE | DISCL_BACKGROUND), DI_OK);
         EXPECT_EQ(device->Acquire(), DI_OK);
         return device;
-    }
-
-    static DIEFFECT ConstantForce(DICONSTANTFORCE& force, DWORD axes[1], LONG directions[1]) {
-        DIEFFECT effect;
-        std::memset(&effect, 0, sizeof effect);
-        effect.dwSize = sizeof effect;
-        effect.dwFlags = DIEFF_CARTESIAN | DIEFF_OBJECTOFFSETS;
-        effect.dwDuration = INFINITE;
-        effect.dwGain = DI_FFNOMINALMAX;
-        effect.dwTriggerButton = DIEB_NOTRIGGER;
-        effect.cAxes = 1;
-        effect.rgdwAxes = axes;
-        effect.rglDirection = directions;
-        effect.cbTypeSpecificParams = sizeof force;
-        effect.lpvTypeSpecificParams = &force;
-        return effect;
     }
 };
 
@@ -167,12 +152,9 @@ TEST_F(SimulatedDirectInput, EffectsOutlivingTheirDeviceAreReported) {
     simdi::AddJoystick();
     IDirectInput8A* di = Create();
     IDirectInputDevice8A* device = OpenDevice(di);
-    DICONSTANTFORCE force{2500};
-    DWORD axes[1] = {DIJOFS_X};
-    LONG directions[1] = {0};
-    const DIEFFECT params = ConstantForce(force, axes, directions);
+    const ConstantForce push(2500);
     IDirectInputEffect* effect = nullptr;
-    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &params, &effect, nullptr), DI_OK);
+    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &effect, nullptr), DI_OK);
 
     device->Release();
     EXPECT_THAT(simdi::Violations(),
@@ -189,15 +171,12 @@ TEST_F(SimulatedDirectInput, LevelsFollowParametersCommandsAndTime) {
     simdi::AddJoystick();
     IDirectInput8A* di = Create();
     IDirectInputDevice8A* device = OpenDevice(di);
-    DICONSTANTFORCE force{2500};
-    DWORD axes[1] = {DIJOFS_X};
-    LONG directions[1] = {0};
-    DIEFFECT params = ConstantForce(force, axes, directions);
-    params.dwDuration = 1000;
+    ConstantForce push(2500);
+    push.params.dwDuration = 1000;
     IDirectInputEffect* effect = nullptr;
-    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &params, &effect, nullptr), DI_OK);
-    force.lMagnitude = -4000;
-    EXPECT_EQ(effect->SetParameters(&params, DIEP_TYPESPECIFICPARAMS), DI_OK);
+    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &effect, nullptr), DI_OK);
+    push.force.lMagnitude = -4000;
+    EXPECT_EQ(effect->SetParameters(&push.params, DIEP_TYPESPECIFICPARAMS), DI_OK);
     EXPECT_EQ(effect->Start(2, 0), DI_OK);
 
     std::vector<simdi::EffectLevel> levels;
@@ -223,14 +202,11 @@ TEST_F(SimulatedDirectInput, EffectMemoryLimitRefusesFurtherEffects) {
     simdi::AddJoystick(small);
     IDirectInput8A* di = Create();
     IDirectInputDevice8A* device = OpenDevice(di);
-    DICONSTANTFORCE force{0};
-    DWORD axes[1] = {DIJOFS_X};
-    LONG directions[1] = {0};
-    const DIEFFECT params = ConstantForce(force, axes, directions);
+    const ConstantForce still(0);
     IDirectInputEffect* first = nullptr;
     IDirectInputEffect* second = nullptr;
-    EXPECT_EQ(device->CreateEffect(GUID_ConstantForce, &params, &first, nullptr), DI_OK);
-    EXPECT_EQ(device->CreateEffect(GUID_ConstantForce, &params, &second, nullptr),
+    EXPECT_EQ(device->CreateEffect(GUID_ConstantForce, &still.params, &first, nullptr), DI_OK);
+    EXPECT_EQ(device->CreateEffect(GUID_ConstantForce, &still.params, &second, nullptr),
               DIERR_DEVICEFULL);
     EXPECT_EQ(second, nullptr);
     first->Release();
