@@ -6,7 +6,7 @@
 #include "cli.h"
 #include "input/circuit.h"
 #include "input/flight_csv.h"
-#include "output/number_format.h"
+#include "shared/number_format.h"
 #include "output/report_builder.h"
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"

@@ -1,6 +1,6 @@
-#include "invariants.h"
+#include "fuzz/invariants.h"
 
-#include "simdi.h"
+#include "sim/dinput/simdi.h"
 #include "support/log_file.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // libFuzzer's entry: each input is a script, run as one load of the plug-in.
 // Build, run, minimise and reproduce: docs/fuzzing.md.
-#include "script_codec.h"
-#include "session_runner.h"
+#include "fuzz/script_codec.h"
+#include "fuzz/session_runner.h"
 
 #include <chrono>
 #include <cstdio>

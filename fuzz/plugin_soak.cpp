@@ -4,8 +4,8 @@
 // to see that it gives the same outcome. Inputs are the corpus files with a
 // few bytes changed, or random bytes when no corpus is given.
 //   plugin_soak [--seed N] [--frames N] [--corpus DIR]
-#include "script_codec.h"
-#include "session_runner.h"
+#include "fuzz/script_codec.h"
+#include "fuzz/session_runner.h"
 
 #include <sanitizer/allocator_interface.h>
 #include <sanitizer/lsan_interface.h>

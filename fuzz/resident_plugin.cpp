@@ -1,4 +1,4 @@
-#include "resident_plugin.h"
+#include "fuzz/resident_plugin.h"
 
 #include <dlfcn.h>
 #include <elf.h>

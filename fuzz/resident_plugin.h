@@ -5,7 +5,7 @@
 // has seen, so the module must stay the same.
 #pragma once
 
-#include "plugin_library.h"
+#include "sim/host/plugin_library.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,4 +1,4 @@
-#include "script.h"
+#include "fuzz/script.h"
 
 #include <cctype>
 

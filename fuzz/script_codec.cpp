@@ -1,4 +1,4 @@
-#include "script_codec.h"
+#include "fuzz/script_codec.h"
 
 #include "host/plugin_records.h"
 

@@ -4,7 +4,7 @@
 // built from the sample flights and INI into inputs.
 #pragma once
 
-#include "script.h"
+#include "fuzz/script.h"
 
 #include <cstddef>
 #include <cstdint>

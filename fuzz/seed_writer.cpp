@@ -6,7 +6,7 @@
 #include "host/plugin_records.h"
 #include "input/circuit.h"
 #include "input/flight_csv.h"
-#include "script_codec.h"
+#include "fuzz/script_codec.h"
 
 #include <cstdio>
 #include <cstdlib>

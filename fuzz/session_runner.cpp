@@ -1,10 +1,10 @@
-#include "session_runner.h"
+#include "fuzz/session_runner.h"
 
-#include "fail_alloc.h"
-#include "invariants.h"
-#include "plugin_session.h"
-#include "simdi.h"
-#include "stand_in_host.h"
+#include "sim/alloc/fail_alloc.h"
+#include "fuzz/invariants.h"
+#include "sim/host/plugin_session.h"
+#include "sim/dinput/simdi.h"
+#include "sim/host/stand_in_host.h"
 
 #include <cctype>
 #include <cstdlib>

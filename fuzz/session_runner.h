@@ -3,9 +3,9 @@
 // calls made in its order, each call timed, then DLLKill and the invariants.
 #pragma once
 
-#include "resident_plugin.h"
-#include "script.h"
-#include "work_folder.h"
+#include "fuzz/resident_plugin.h"
+#include "fuzz/script.h"
+#include "fuzz/work_folder.h"
 
 #include <chrono>
 #include <cstdint>

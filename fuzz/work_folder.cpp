@@ -1,4 +1,4 @@
-#include "work_folder.h"
+#include "fuzz/work_folder.h"
 
 #include <unistd.h>
 

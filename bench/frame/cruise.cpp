@@ -1,4 +1,4 @@
-#include "cruise.h"
+#include "bench/frame/cruise.h"
 
 #include <cmath>
 

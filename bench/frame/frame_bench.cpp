@@ -12,14 +12,14 @@
 //   frame_bench --fly N [--steady]          fly N drifting (or steady) cruise
 //                                           frames and stop: for callgrind,
 //                                           strace and memcheck
-#include "cruise.h"
+#include "bench/frame/cruise.h"
 #include "host/plugin_records.h"
-#include "light_host.h"
-#include "plugin_library.h"
-#include "simdi.h"
-#include "stand_in_host.h"
+#include "bench/frame/light_host.h"
+#include "sim/host/plugin_library.h"
+#include "sim/dinput/simdi.h"
+#include "sim/host/stand_in_host.h"
 #ifdef _WIN32
-#include "step_count.h"
+#include "bench/frame/step_count.h"
 #endif
 
 #include <algorithm>

@@ -1,4 +1,4 @@
-#include "light_host.h"
+#include "bench/frame/light_host.h"
 
 #include <cstring>
 

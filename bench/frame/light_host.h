@@ -4,7 +4,7 @@
 // calls through the same table and does nothing else.
 #pragma once
 
-#include "cruise.h"
+#include "bench/frame/cruise.h"
 #include "host/host_api.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "step_count.h"
+#include "bench/frame/step_count.h"
 
 #include <windows.h>
 

@@ -1,7 +1,7 @@
 // The replaced nothrow operator new. It forwards to the ordinary operator
 // new, so that what it hands out is released by the ordinary delete (and a
 // checking allocator sees matching pairs).
-#include "fail_alloc.h"
+#include "sim/alloc/fail_alloc.h"
 
 #include <new>
 

@@ -1,4 +1,4 @@
-#include "sim_call_notes.h"
+#include "sim/dinput/sim_call_notes.h"
 
 namespace simdi {
 namespace detail {

@@ -4,7 +4,7 @@
 // call's record, null while recording is off (nothing is kept then).
 #pragma once
 
-#include "sim_state.h"
+#include "sim/dinput/sim_state.h"
 
 namespace simdi {
 namespace detail {

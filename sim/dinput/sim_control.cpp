@@ -1,7 +1,7 @@
 // The control and read-back API of the simulated DirectInput.
-#include "sim_state.h"
+#include "sim/dinput/sim_state.h"
 
-#include "sim_forward.h"
+#include "sim/dinput/sim_forward.h"
 
 namespace simdi {
 

@@ -1,5 +1,5 @@
 // Names of the simulated methods and one-line descriptions of recorded calls.
-#include "sim_state.h"
+#include "sim/dinput/sim_state.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
 // The simulated IDirectInputDevice8A: a force-feedback joystick.
-#include "sim_call_notes.h"
-#include "sim_state.h"
+#include "sim/dinput/sim_call_notes.h"
+#include "sim/dinput/sim_state.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // The simulated IDirectInput8A and its entry point DirectInput8Create.
-#include "sim_call_notes.h"
-#include "sim_forward.h"
-#include "sim_state.h"
+#include "sim/dinput/sim_call_notes.h"
+#include "sim/dinput/sim_forward.h"
+#include "sim/dinput/sim_state.h"
 
 #include <algorithm>
 

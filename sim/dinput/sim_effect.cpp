@@ -1,7 +1,7 @@
 // The simulated IDirectInputEffect: parameters as the device holds them,
 // effect memory, playing and running out.
-#include "sim_call_notes.h"
-#include "sim_state.h"
+#include "sim/dinput/sim_call_notes.h"
+#include "sim/dinput/sim_state.h"
 
 #include <algorithm>
 #include <cstddef>

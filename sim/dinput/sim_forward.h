@@ -11,8 +11,8 @@
 // is a violation, answered DIERR_NOTINITIALIZED.
 #pragma once
 
-#include "sim_call_notes.h"
-#include "sim_state.h"
+#include "sim/dinput/sim_call_notes.h"
+#include "sim/dinput/sim_state.h"
 
 namespace simdi {
 namespace detail {

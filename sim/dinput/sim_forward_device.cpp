@@ -1,7 +1,7 @@
 // Forwarding: the wrapped IDirectInputDevice8A.
-#include "sim_forward.h"
+#include "sim/dinput/sim_forward.h"
 
-#include "sim_call_notes.h"
+#include "sim/dinput/sim_call_notes.h"
 
 namespace simdi {
 namespace detail {

@@ -1,8 +1,8 @@
 // Forwarding: DirectInput8Create, the wrapped IDirectInput8A and what the
 // three wrappers share.
-#include "sim_forward.h"
+#include "sim/dinput/sim_forward.h"
 
-#include "sim_call_notes.h"
+#include "sim/dinput/sim_call_notes.h"
 
 namespace simdi {
 namespace detail {

@@ -1,8 +1,8 @@
 // Forwarding: the wrapped IDirectInputEffect, with a shadow of what the real
 // device accepted.
-#include "sim_forward.h"
+#include "sim/dinput/sim_forward.h"
 
-#include "sim_call_notes.h"
+#include "sim/dinput/sim_call_notes.h"
 
 namespace simdi {
 namespace detail {

@@ -1,8 +1,8 @@
 // The simulator's state: record, configured failures, object registry.
-#include "sim_state.h"
+#include "sim/dinput/sim_state.h"
 
-#include "sim_call_notes.h"
-#include "sim_forward.h"
+#include "sim/dinput/sim_call_notes.h"
+#include "sim/dinput/sim_forward.h"
 
 #include <algorithm>
 #include <cstdio>

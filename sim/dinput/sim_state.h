@@ -4,7 +4,7 @@
 // memory.
 #pragma once
 
-#include "simdi.h"
+#include "sim/dinput/simdi.h"
 
 #include <memory>
 

@@ -1,5 +1,5 @@
 // The system's own DirectInput, for forwarding to a real stick.
-#include "sim_state.h"
+#include "sim/dinput/sim_state.h"
 
 #ifdef _WIN32
 #include <windows.h>

@@ -1,4 +1,4 @@
-#include "file_copy.h"
+#include "sim/host/file_copy.h"
 
 #include <fstream>
 

@@ -1,4 +1,4 @@
-#include "host_window.h"
+#include "sim/host/host_window.h"
 
 #include <cstdio>
 

@@ -1,6 +1,6 @@
-#include "plugin_library.h"
+#include "sim/host/plugin_library.h"
 
-#include "file_copy.h"
+#include "sim/host/file_copy.h"
 
 #include <atomic>
 #include <cstdio>

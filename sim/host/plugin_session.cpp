@@ -1,4 +1,4 @@
-#include "plugin_session.h"
+#include "sim/host/plugin_session.h"
 
 namespace standin {
 

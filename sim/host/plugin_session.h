@@ -3,8 +3,8 @@
 // records, the registered callbacks, DLLKill.
 #pragma once
 
-#include "plugin_library.h"
-#include "stand_in_host.h"
+#include "sim/host/plugin_library.h"
+#include "sim/host/stand_in_host.h"
 
 #include <cstring>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "stand_in_host.h"
+#include "sim/host/stand_in_host.h"
 
 #include <array>
 #include <cstdlib>

@@ -6,9 +6,9 @@
 // current at a time: the one constructed last.
 #pragma once
 
-#include "flight_state.h"
+#include "sim/host/flight_state.h"
 #include "host/host_api.h"
-#include "host_window.h"
+#include "sim/host/host_window.h"
 
 #include <deque>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "profile_cases.h"
+#include "tests/common/profile_cases.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 // text reader in both, and against check-ini.
 #pragma once
 
-#include "case_name.h"
+#include "tests/common/case_name.h"
 #include "platform/win32.h"
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-#include "work_dir.h"
+#include "tests/common/work_dir.h"
 
 #include <atomic>
 #include <filesystem>

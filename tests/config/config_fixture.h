@@ -3,8 +3,8 @@
 // and the INI path pointing beside it.
 #pragma once
 
-#include "stand_in_host.h"
-#include "work_dir.h"
+#include "sim/host/stand_in_host.h"
+#include "tests/common/work_dir.h"
 
 #include "host/host_api.h"
 #include "support/log_file.h"

@@ -2,8 +2,8 @@
 // name, the section of that name read into AircraftProfile, the flight
 // records reset, and an aircraft without a section reported on screen and in
 // the log.
-#include "case_name.h"
-#include "config_fixture.h"
+#include "tests/common/case_name.h"
+#include "tests/config/config_fixture.h"
 
 #include "host/flight_records.h"
 #include "support/config.h"

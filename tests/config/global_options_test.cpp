@@ -1,7 +1,7 @@
 // The options section read into GlobalOptions: each value as Windows reads
 // it, the gain limited and scaled, the defaults wherever nothing is read.
-#include "case_name.h"
-#include "config_fixture.h"
+#include "tests/common/case_name.h"
+#include "tests/config/config_fixture.h"
 
 #include "support/config.h"
 

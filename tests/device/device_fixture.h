@@ -2,9 +2,9 @@
 #pragma once
 
 #include "device/force_joy.h"
-#include "simdi.h"
+#include "sim/dinput/simdi.h"
 #include "support/log_file.h"
-#include "work_dir.h"
+#include "tests/common/work_dir.h"
 
 #include <gtest/gtest.h>
 

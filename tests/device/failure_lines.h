@@ -3,7 +3,7 @@
 // failures and the device-wide operations all read their lines here.
 #pragma once
 
-#include "simdi.h"
+#include "sim/dinput/simdi.h"
 
 #include <cstddef>
 #include <cstring>

@@ -1,8 +1,8 @@
 // CForceJoy against the simulated DirectInput: opening, the connection
 // sequence and its failures, the device-wide operations and shutdown.
-#include "case_name.h"
-#include "device_fixture.h"
-#include "failure_lines.h"
+#include "tests/common/case_name.h"
+#include "tests/device/device_fixture.h"
+#include "tests/device/failure_lines.h"
 
 #include <gmock/gmock.h>
 

@@ -1,10 +1,10 @@
 // DLLInit when the joystick object cannot be allocated: the plug-in's
 // nothrow allocations go through the program's replacement (natively only).
-#include "fail_alloc.h"
-#include "plugin_session.h"
-#include "simdi.h"
-#include "stand_in_host.h"
-#include "work_dir.h"
+#include "sim/alloc/fail_alloc.h"
+#include "sim/host/plugin_session.h"
+#include "sim/dinput/simdi.h"
+#include "sim/host/stand_in_host.h"
+#include "tests/common/work_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "same_calls.h"
+#include "tests/dinput/same_calls.h"
 
 #include <cstring>
 #include <map>

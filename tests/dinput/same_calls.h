@@ -4,7 +4,7 @@
 // own addresses (enumeration contexts) differ, so only their presence counts.
 #pragma once
 
-#include "simdi.h"
+#include "sim/dinput/simdi.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 // start-up frame is made to fail in turn (the program's allocator serves the
 // plug-in natively), and each load is then flown through the events that use
 // every effect.
-#include "fail_alloc.h"
-#include "flight_fixture.h"
+#include "sim/alloc/fail_alloc.h"
+#include "tests/engine/flight_fixture.h"
 
 #include <gmock/gmock.h>
 

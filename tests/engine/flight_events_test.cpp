@@ -1,8 +1,8 @@
 // The flight events the mapping acts on: take-off and touchdown, the landing
 // gear moving and locking, the flaps moving the stall speed, and the buffet
 // around it.
-#include "case_name.h"
-#include "flight_fixture.h"
+#include "tests/common/case_name.h"
+#include "tests/engine/flight_fixture.h"
 
 #include <gmock/gmock.h>
 

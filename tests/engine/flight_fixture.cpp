@@ -1,4 +1,4 @@
-#include "flight_fixture.h"
+#include "tests/engine/flight_fixture.h"
 
 #include <algorithm>
 

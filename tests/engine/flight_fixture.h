@@ -5,10 +5,10 @@
 #pragma once
 
 #include "engine/effect_roster.h"
-#include "plugin_session.h"
-#include "simdi.h"
-#include "stand_in_host.h"
-#include "work_dir.h"
+#include "sim/host/plugin_session.h"
+#include "sim/dinput/simdi.h"
+#include "sim/host/stand_in_host.h"
+#include "tests/common/work_dir.h"
 
 #include <gtest/gtest.h>
 

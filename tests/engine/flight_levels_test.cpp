@@ -1,8 +1,8 @@
 // The levels the mapping recomputes every frame: the taxi rumble from
 // airspeed, surface and chance; springs and dampers from airspeed; the roll
 // and pitch pushes from the rates; and what reaches the device of them.
-#include "case_name.h"
-#include "flight_fixture.h"
+#include "tests/common/case_name.h"
+#include "tests/engine/flight_fixture.h"
 
 #include <gmock/gmock.h>
 

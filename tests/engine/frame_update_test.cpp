@@ -1,8 +1,8 @@
 // The frame update around the mapping: pausing with the host, the actuator
 // switch and its polling, the end of a situation, the aircraft reference
 // going unusable, and the flaps request.
-#include "case_name.h"
-#include "flight_fixture.h"
+#include "tests/common/case_name.h"
+#include "tests/engine/flight_fixture.h"
 
 #include <gmock/gmock.h>
 

@@ -2,7 +2,7 @@
 // and the flags are set in place, the effects exist but were never created on
 // a device, so every effect operation is refused and only the arithmetic
 // shows.
-#include "case_name.h"
+#include "tests/common/case_name.h"
 #include "engine/effect_set.h"
 #include "engine/flight_mapping.h"
 #include "host/flight_records.h"

@@ -1,6 +1,6 @@
 // The first frame's joystick start-up: the lines it logs, what it asks of the
 // device, the nine starts and the on-screen message, and each way it fails.
-#include "flight_fixture.h"
+#include "tests/engine/flight_fixture.h"
 
 #include <gmock/gmock.h>
 

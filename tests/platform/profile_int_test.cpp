@@ -2,9 +2,9 @@
 // real file. In the windows build this is Wine's function, which the table
 // records (Windows' answer, or Wine's where a row says Wine differs);
 // natively it checks the stand-in against it.
-#include "case_name.h"
-#include "profile_cases.h"
-#include "work_dir.h"
+#include "tests/common/case_name.h"
+#include "tests/common/profile_cases.h"
+#include "tests/common/work_dir.h"
 
 #include "platform/win32.h"
 

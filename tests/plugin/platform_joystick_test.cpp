@@ -3,9 +3,9 @@
 // dinput8 the plug-in loads, so under Wine it runs twice, with our simulated
 // dinput8.dll (no joystick configured) and with Wine's own DirectInput, which
 // finds no force-feedback device on a machine like this one.
-#include "plugin_session.h"
-#include "stand_in_host.h"
-#include "work_dir.h"
+#include "sim/host/plugin_session.h"
+#include "sim/host/stand_in_host.h"
+#include "tests/common/work_dir.h"
 
 #include <gtest/gtest.h>
 

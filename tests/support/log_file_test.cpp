@@ -1,8 +1,8 @@
 // CLogFile on its own: the header, the line shapes and limits, and what it
 // does when its file cannot be written.
-#include "case_name.h"
+#include "tests/common/case_name.h"
 #include "support/log_file.h"
-#include "work_dir.h"
+#include "tests/common/work_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // check-ini: the values the plug-in will use and the warnings a pilot gets,
 // from a table of INI files.
-#include "case_name.h"
+#include "tests/common/case_name.h"
 #include "check-ini/check_ini.h"
 #include "check-ini/ini_file.h"
 
-#include "profile_cases.h"
-#include "work_dir.h"
+#include "tests/common/profile_cases.h"
+#include "tests/common/work_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

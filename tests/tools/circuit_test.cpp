@@ -2,7 +2,7 @@
 // order, a realistic touchdown, the gear cycle, slow flight with every flaps
 // position, and the host's events at the end.
 #include "input/circuit.h"
-#include "output/number_format.h"
+#include "shared/number_format.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -5,11 +5,11 @@
 #include "input/flight_csv.h"
 #include "input/stick_presets.h"
 #include "output/trace_writer.h"
-#include "plugin_library.h"
-#include "process_number.h"
+#include "sim/host/plugin_library.h"
+#include "shared/process_number.h"
 #include "run/flight_runner.h"
-#include "sample_files.h"
-#include "work_dir.h"
+#include "tests/tools/sample_files.h"
+#include "tests/common/work_dir.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "output/label_rows.h"
 #include "output/report_builder.h"
 #include "output/time_ticks.h"
-#include "run/flight_record.h"
-#include "xml_check.h"
+#include "shared/flight_record.h"
+#include "tests/tools/xml_check.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
-#include "sample_files.h"
+#include "tests/tools/sample_files.h"
 
-#include "work_dir.h"
+#include "tests/common/work_dir.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "xml_check.h"
+#include "tests/tools/xml_check.h"
 
 #include <cctype>
 

@@ -3,7 +3,7 @@
 #include "check-ini/check_ini_command.h"
 #include "input/circuit.h"
 #include "input/stick_presets.h"
-#include "run/fly_command.h"
+#include "commands/fly_command.h"
 #include "run/system_stick.h"
 
 #include <CLI/CLI.hpp>

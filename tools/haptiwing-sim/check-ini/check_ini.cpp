@@ -1,7 +1,7 @@
 #include "check-ini/check_ini.h"
 
 #include "engine/flight_rules.h"
-#include "output/number_format.h"
+#include "shared/number_format.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,6 +1,6 @@
 #include "input/stick_presets.h"
 
-#include "simdi.h"
+#include "sim/dinput/simdi.h"
 
 #include <functional>
 

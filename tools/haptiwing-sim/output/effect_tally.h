@@ -9,7 +9,7 @@
 // each frame, so that whatever stops an effect without a Stop shows.
 #pragma once
 
-#include "run/flight_record.h"
+#include "shared/flight_record.h"
 
 #include <cstddef>
 #include <cstdint>

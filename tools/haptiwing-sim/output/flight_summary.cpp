@@ -1,6 +1,6 @@
 #include "output/flight_summary.h"
 
-#include "output/number_format.h"
+#include "shared/number_format.h"
 #include "output/replay_findings.h"
 #include "output/report_builder.h"
 

@@ -1,6 +1,6 @@
 #include "output/live_progress.h"
 
-#include "output/number_format.h"
+#include "shared/number_format.h"
 
 namespace hsim {
 

@@ -3,7 +3,7 @@
 // screen, with the flight's time, a line each as it happens.
 #pragma once
 
-#include "run/flight_sink.h"
+#include "shared/flight_sink.h"
 
 #include <ostream>
 

@@ -1,6 +1,6 @@
 #include "output/output_set.h"
 
-#include "process_number.h"
+#include "shared/process_number.h"
 
 #include <cerrno>
 #include <cstring>

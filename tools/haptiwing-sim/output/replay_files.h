@@ -3,7 +3,7 @@
 #pragma once
 
 #include "output/output_set.h"
-#include "run/flight_sink.h"
+#include "shared/flight_sink.h"
 
 namespace hsim {
 

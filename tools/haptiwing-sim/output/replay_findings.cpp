@@ -1,6 +1,6 @@
 #include "output/replay_findings.h"
 
-#include "run/result_names.h"
+#include "shared/result_names.h"
 
 namespace hsim {
 

@@ -22,7 +22,7 @@
 #include "output/column_grid.h"
 #include "output/effect_tally.h"
 #include "output/flight_events.h"
-#include "run/flight_record.h"
+#include "shared/flight_record.h"
 
 #include <array>
 #include <cstddef>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "output/report_builder.h"
-#include "run/flight_sink.h"
+#include "shared/flight_sink.h"
 
 #include <cstddef>
 

@@ -2,11 +2,11 @@
 
 #include "output/html_text.h"
 #include "output/label_rows.h"
-#include "output/number_format.h"
+#include "shared/number_format.h"
 #include "output/replay_findings.h"
 #include "output/report_builder.h"
 #include "output/time_ticks.h"
-#include "run/result_names.h"
+#include "shared/result_names.h"
 
 #include <algorithm>
 #include <cmath>

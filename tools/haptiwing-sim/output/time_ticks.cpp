@@ -1,6 +1,6 @@
 #include "output/time_ticks.h"
 
-#include "output/number_format.h"
+#include "shared/number_format.h"
 
 #include <cmath>
 #include <cstdint>

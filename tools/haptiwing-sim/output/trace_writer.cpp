@@ -1,6 +1,6 @@
 #include "output/trace_writer.h"
 
-#include "output/number_format.h"
+#include "shared/number_format.h"
 
 namespace hsim {
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "input/flight.h"
-#include "run/flight_record.h"
+#include "shared/flight_record.h"
 
 #include <cstddef>
 #include <string>

@@ -1,7 +1,7 @@
 #include "run/device_call_format.h"
 
-#include "output/number_format.h"
-#include "run/result_names.h"
+#include "shared/number_format.h"
+#include "shared/result_names.h"
 
 #include <cstring>
 

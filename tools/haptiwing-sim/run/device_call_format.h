@@ -3,8 +3,8 @@
 // words and numbers that are the same on every platform.
 #pragma once
 
-#include "run/flight_record.h"
-#include "simdi.h"
+#include "shared/flight_record.h"
+#include "sim/dinput/simdi.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 #include "run/flight_runner.h"
 
-#include "file_copy.h"
+#include "sim/host/file_copy.h"
 #include "input/file_bytes.h"
 #include "input/stick_presets.h"
-#include "plugin_session.h"
+#include "sim/host/plugin_session.h"
 #include "run/device_call_format.h"
 #include "run/stop_request.h"
-#include "simdi.h"
-#include "stand_in_host.h"
+#include "sim/dinput/simdi.h"
+#include "sim/host/stand_in_host.h"
 
 #include <cerrno>
 #include <cstring>

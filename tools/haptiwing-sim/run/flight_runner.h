@@ -7,8 +7,8 @@
 
 #include "input/flight.h"
 #include "input/flight_source.h"
-#include "run/flight_record.h"
-#include "run/flight_sink.h"
+#include "shared/flight_record.h"
+#include "shared/flight_sink.h"
 #include "run/frame_pacer.h"
 
 #include <cstddef>

@@ -1,6 +1,6 @@
 #include "run/private_folder.h"
 
-#include "process_number.h"
+#include "shared/process_number.h"
 
 #include <system_error>
 

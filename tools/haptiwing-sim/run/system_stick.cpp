@@ -2,7 +2,7 @@
 
 #include "run/frame_pacer.h"
 #include "run/stop_request.h"
-#include "simdi.h"
+#include "sim/dinput/simdi.h"
 
 namespace hsim {
 

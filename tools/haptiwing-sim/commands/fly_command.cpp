@@ -1,4 +1,4 @@
-#include "run/fly_command.h"
+#include "commands/fly_command.h"
 
 #include "check-ini/flight_warnings.h"
 #include "input/circuit.h"
@@ -9,7 +9,7 @@
 #include "output/replay_files.h"
 #include "output/report_builder.h"
 #include "output/report_sink.h"
-#include "plugin_library.h"
+#include "sim/host/plugin_library.h"
 #include "run/flight_runner.h"
 #include "run/frame_pacer.h"
 #include "run/private_folder.h"

@@ -1,4 +1,4 @@
-#include "output/number_format.h"
+#include "shared/number_format.h"
 
 #include <charconv>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "process_number.h"
+#include "shared/process_number.h"
 
 #ifdef _WIN32
 #include <process.h>

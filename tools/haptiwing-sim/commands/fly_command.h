@@ -1,7 +1,7 @@
 // haptiwing-sim fly, once its arguments are parsed.
 #pragma once
 
-#include "exit_code.h"
+#include "shared/exit_code.h"
 
 #include <ostream>
 #include <string>

@@ -1,6 +1,6 @@
-#include "run/result_names.h"
+#include "shared/result_names.h"
 
-#include "output/number_format.h"
+#include "shared/number_format.h"
 
 namespace hsim {
 
