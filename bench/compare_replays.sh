@@ -11,14 +11,21 @@
 #
 # Both plug-ins fly under the same replay tool, the AFTER side's (--plugin),
 # with the AFTER side's sample files: what is compared is the plug-in alone.
+# With --whole each side flies under its own tool, so that a change of the
+# tool is compared too (the sample files are still the AFTER side's).
 #
-# usage: bench/compare_replays.sh BEFORE [AFTER]
+# usage: bench/compare_replays.sh [--whole] BEFORE [AFTER]
 #   BEFORE, AFTER: git revisions; AFTER left out means the work tree.
 # Builds and replays land in build/replay-compare/.
 # Exits 0 when every file is identical, 1 otherwise.
 set -euo pipefail
 
 root=$(git -C "$(dirname "$0")/.." rev-parse --show-toplevel)
+whole=false
+if [ "${1:-}" = --whole ]; then
+    whole=true
+    shift
+fi
 [ $# -ge 1 ] && [ $# -le 2 ] || {
     sed -n '/^# usage/,/^# Exits/p' "$0"
     exit 2
@@ -60,8 +67,13 @@ after=worktree
 after_src=$(source_of "$after")
 tool=$cache/build-$after
 
-echo "$before: building the plug-in"
-build_side "$(source_of "$before")" "$cache/build-$before" Vyro_Haptiwing
+if $whole; then
+    echo "$before: building the plug-in and the replay tool"
+    build_side "$(source_of "$before")" "$cache/build-$before" haptiwing-sim
+else
+    echo "$before: building the plug-in"
+    build_side "$(source_of "$before")" "$cache/build-$before" Vyro_Haptiwing
+fi
 echo "$after: building the plug-in and the replay tool"
 build_side "$after_src" "$tool" haptiwing-sim
 
@@ -89,13 +101,15 @@ replay_side() {
     local results=$cache/results/$side
     rm -rf "$results"
     local count=0
+    local side_tool=$tool
+    $whole && side_tool=$cache/build-$side
     for platform in native windows; do
         local exe plugin
         if [ "$platform" = native ]; then
-            exe=("$tool/native/bin/haptiwing-sim")
+            exe=("$side_tool/native/bin/haptiwing-sim")
             plugin=$cache/build-$side/native/bin/libVyro_Haptiwing.so
         else
-            exe=("$after_src/cmake/wine-run.sh" "$tool/windows/bin/haptiwing-sim.exe")
+            exe=("$after_src/cmake/wine-run.sh" "$side_tool/windows/bin/haptiwing-sim.exe")
             # A Windows path: Wine's Z: drive is the root.
             plugin="Z:$(printf '%s' "$cache/build-$side/windows/bin/Vyro_Haptiwing.dll" | tr / '\\')"
         fi
