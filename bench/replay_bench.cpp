@@ -6,10 +6,10 @@
 #include "cli.h"
 #include "input/circuit.h"
 #include "input/flight_csv.h"
-#include "shared/number_format.h"
 #include "output/report_builder.h"
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"
+#include "shared/number_format.h"
 
 #include <benchmark/benchmark.h>
 

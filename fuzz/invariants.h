@@ -2,8 +2,8 @@
 // is reported on stderr and aborts, which libFuzzer reports as a finding.
 #pragma once
 
-#include "sim/host/stand_in_host.h"
 #include "fuzz/work_folder.h"
+#include "sim/host/stand_in_host.h"
 
 #include <chrono>
 #include <string>

@@ -3,8 +3,8 @@
 // One script is one load of the plug-in (one session).
 #pragma once
 
-#include "sim/host/flight_state.h"
 #include "sim/dinput/simdi.h"
+#include "sim/host/flight_state.h"
 
 #include <cstdint>
 #include <string>

@@ -3,10 +3,10 @@
 // for quick inputs, plus the start-up variants that matter (polling on, no
 // joystick, a refused kind, odd frame times).
 //   fuzz_seed_writer <samples folder> <output folder>
+#include "fuzz/script_codec.h"
 #include "host/plugin_records.h"
 #include "input/circuit.h"
 #include "input/flight_csv.h"
-#include "fuzz/script_codec.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,9 +1,9 @@
 #include "fuzz/session_runner.h"
 
-#include "sim/alloc/fail_alloc.h"
 #include "fuzz/invariants.h"
-#include "sim/host/plugin_session.h"
+#include "sim/alloc/fail_alloc.h"
 #include "sim/dinput/simdi.h"
+#include "sim/host/plugin_session.h"
 #include "sim/host/stand_in_host.h"
 
 #include <cctype>

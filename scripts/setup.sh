@@ -2,8 +2,9 @@
 # Installs what the two builds need on a Debian 12 machine, skipping what is
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
 # cross compiler, Wine (32-bit) to run the Windows build, clang 14 with its
-# sanitizer and libFuzzer runtimes for the fuzz preset, and Chromium to render
-# the replay report headless.
+# sanitizer and libFuzzer runtimes for the fuzz preset, clang-format 14 for the
+# format check (scripts/check_format.sh), and Chromium to render the replay
+# report headless.
 #
 #   scripts/setup.sh          the builds' packages
 #   scripts/setup.sh guest    what the guest suite needs besides (QEMU, debootstrap)
@@ -23,6 +24,7 @@ build_packages=(
     wine32:i386
     clang-14
     libclang-rt-14-dev
+    clang-format-14
     python3
     chromium
     fonts-dejavu-core

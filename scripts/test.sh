@@ -1,13 +1,16 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds both presets and runs the test suites: the
-# native one (ASan + UBSan), the windows one (the real DLL under Wine), the
-# fuzzer's smoke run (scripts/fuzz.sh), and the guest suite (the real DLL on
+# Sets up the machine, checks the C and C++ files against .clang-format
+# (scripts/check_format.sh: a file that differs stops the run before anything
+# is built), builds both presets and runs the test suites: the native one
+# (ASan + UBSan), the windows one (the real DLL under Wine), the fuzzer's
+# smoke run (scripts/fuzz.sh), and the guest suite (the real DLL on
 # Wine's own DirectInput and a kernel force-feedback device in a Linux guest
 # under QEMU; it says why when it skips). Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/setup.sh
+scripts/check_format.sh
 
 jobs=$(nproc)
 # Two cores and 24 GiB is the smallest machine: keep compiler jobs in bounds.

@@ -13,10 +13,10 @@
 //                                           frames and stop: for callgrind,
 //                                           strace and memcheck
 #include "bench/frame/cruise.h"
-#include "host/plugin_records.h"
 #include "bench/frame/light_host.h"
-#include "sim/host/plugin_library.h"
+#include "host/plugin_records.h"
 #include "sim/dinput/simdi.h"
+#include "sim/host/plugin_library.h"
 #include "sim/host/stand_in_host.h"
 #ifdef _WIN32
 #include "bench/frame/step_count.h"

@@ -6,8 +6,8 @@
 // current at a time: the one constructed last.
 #pragma once
 
-#include "sim/host/flight_state.h"
 #include "host/host_api.h"
+#include "sim/host/flight_state.h"
 #include "sim/host/host_window.h"
 
 #include <deque>

@@ -130,8 +130,7 @@ void StallBuffet(double airSpeed) {
         !g_pBuffEff->m_bPlaying) {
         return;
     }
-    const std::uint32_t distance =
-        StallDistance(airSpeed, g_AircraftProfile.StallSpeed);
+    const std::uint32_t distance = StallDistance(airSpeed, g_AircraftProfile.StallSpeed);
     if (InBuffetBand(distance)) {
         g_pBuffEff->ChangeMagnitude(BuffetMagnitude(distance));
     } else if (g_pBuffEff->GetMagnitude() != 0) {

@@ -4,8 +4,8 @@
 // text reader in both, and against check-ini.
 #pragma once
 
-#include "tests/common/case_name.h"
 #include "platform/win32.h"
+#include "tests/common/case_name.h"
 
 #include <cstddef>
 #include <optional>

@@ -1,8 +1,8 @@
 // DLLInit reads the options and reports UseJoystickState in its log: 0 for
 // 0, 1 for any other value.
-#include "tests/common/case_name.h"
 #include "sim/host/plugin_session.h"
 #include "sim/host/stand_in_host.h"
+#include "tests/common/case_name.h"
 #include "tests/common/work_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // operation that made the call writes its line and passes the result back
 // unchanged, nothing crashes, and at the end every object handed out is
 // released again, effects before the device, the device before DirectInput.
-#include "tests/common/case_name.h"
 #include "device/joy_effect.h"
+#include "tests/common/case_name.h"
 #include "tests/device/device_fixture.h"
 #include "tests/device/failure_lines.h"
 

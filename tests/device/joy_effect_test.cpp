@@ -1,8 +1,8 @@
 // CJoyEffect on a connected simulated joystick: what it describes to
 // DirectInput at creation, the one SetParameters call of each change, and its
 // playing state.
-#include "tests/common/case_name.h"
 #include "device/joy_effect.h"
+#include "tests/common/case_name.h"
 #include "tests/device/device_fixture.h"
 
 #include <gmock/gmock.h>

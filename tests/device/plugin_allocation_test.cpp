@@ -1,8 +1,8 @@
 // DLLInit when the joystick object cannot be allocated: the plug-in's
 // nothrow allocations go through the program's replacement (natively only).
 #include "sim/alloc/fail_alloc.h"
-#include "sim/host/plugin_session.h"
 #include "sim/dinput/simdi.h"
+#include "sim/host/plugin_session.h"
 #include "sim/host/stand_in_host.h"
 #include "tests/common/work_dir.h"
 

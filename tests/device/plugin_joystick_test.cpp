@@ -1,12 +1,12 @@
 // The plug-in's joystick object as the host sees it: created by DLLInit,
 // reset and deleted by DLLKill, and every DirectInput object the loaded
 // library obtained released again, whatever failed on the way.
-#include "tests/common/case_name.h"
-#include "tests/device/failure_lines.h"
-#include "sim/host/plugin_session.h"
 #include "sim/dinput/simdi.h"
+#include "sim/host/plugin_session.h"
 #include "sim/host/stand_in_host.h"
+#include "tests/common/case_name.h"
 #include "tests/common/work_dir.h"
+#include "tests/device/failure_lines.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

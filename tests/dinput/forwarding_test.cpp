@@ -1,9 +1,9 @@
 // Forwarding: the simulated DirectInput passing every call on to another one
 // (here itself, standing in as the system's) records what it records when it
 // simulates, and keeps the real objects out of the caller's hands.
+#include "sim/dinput/simdi.h"
 #include "tests/dinput/constant_force.h"
 #include "tests/dinput/same_calls.h"
-#include "sim/dinput/simdi.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The simulated DirectInput itself: what the device tests rely on when they
 // configure it, inject failures and read its record back.
-#include "tests/dinput/constant_force.h"
 #include "sim/dinput/simdi.h"
+#include "tests/dinput/constant_force.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

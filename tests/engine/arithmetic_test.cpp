@@ -1,9 +1,9 @@
 // The integer conversions and the actuator test of the frame update, and the
 // random sequence the taxi rumble draws from: the same in both builds.
-#include "tests/common/case_name.h"
 #include "engine/actuator_state.h"
 #include "engine/flight_arithmetic.h"
 #include "engine/flight_mapping.h"
+#include "tests/common/case_name.h"
 
 #include <gtest/gtest.h>
 

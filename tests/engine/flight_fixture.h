@@ -5,8 +5,8 @@
 #pragma once
 
 #include "engine/effect_roster.h"
-#include "sim/host/plugin_session.h"
 #include "sim/dinput/simdi.h"
+#include "sim/host/plugin_session.h"
 #include "sim/host/stand_in_host.h"
 #include "tests/common/work_dir.h"
 

@@ -2,11 +2,11 @@
 // and the flags are set in place, the effects exist but were never created on
 // a device, so every effect operation is refused and only the arithmetic
 // shows.
-#include "tests/common/case_name.h"
 #include "engine/effect_set.h"
 #include "engine/flight_mapping.h"
 #include "host/flight_records.h"
 #include "support/config.h"
+#include "tests/common/case_name.h"
 
 #include <gtest/gtest.h>
 

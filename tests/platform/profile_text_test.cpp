@@ -1,8 +1,8 @@
 // The profile text reader: it gives Windows' answer for every file of the
 // shared table (in both builds), its value rule gives the platform's answer
 // for each value text, and it says where each section and key stands.
-#include "tests/common/case_name.h"
 #include "platform/profile/profile_text.h"
+#include "tests/common/case_name.h"
 
 #include "tests/common/profile_cases.h"
 #include "tests/common/work_dir.h"

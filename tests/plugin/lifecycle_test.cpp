@@ -1,9 +1,9 @@
 // The plug-in as the host sees it at load, initialisation and kill: exports,
 // the records DLLInit fills, the log it writes and the object callbacks.
 // Everything goes through a freshly loaded copy of the real library.
-#include "tests/common/case_name.h"
 #include "sim/host/plugin_session.h"
 #include "sim/host/stand_in_host.h"
+#include "tests/common/case_name.h"
 #include "tests/common/work_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // CLogFile on its own: the header, the line shapes and limits, and what it
 // does when its file cannot be written.
-#include "tests/common/case_name.h"
 #include "support/log_file.h"
+#include "tests/common/case_name.h"
 #include "tests/common/work_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // check-ini: the values the plug-in will use and the warnings a pilot gets,
 // from a table of INI files.
-#include "tests/common/case_name.h"
 #include "check-ini/check_ini.h"
 #include "check-ini/ini_file.h"
+#include "tests/common/case_name.h"
 
 #include "tests/common/profile_cases.h"
 #include "tests/common/work_dir.h"

@@ -5,11 +5,11 @@
 #include "input/flight_csv.h"
 #include "input/stick_presets.h"
 #include "output/trace_writer.h"
-#include "sim/host/plugin_library.h"
-#include "shared/process_number.h"
 #include "run/flight_runner.h"
-#include "tests/tools/sample_files.h"
+#include "shared/process_number.h"
+#include "sim/host/plugin_library.h"
 #include "tests/common/work_dir.h"
+#include "tests/tools/sample_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

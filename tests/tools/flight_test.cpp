@@ -6,8 +6,8 @@
 #include "output/report_builder.h"
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"
-#include "tests/tools/sample_files.h"
 #include "tests/common/work_dir.h"
+#include "tests/tools/sample_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 #include "run/flight_runner.h"
 #include "run/frame_pacer.h"
 #include "run/stop_request.h"
-#include "tests/dinput/same_calls.h"
-#include "tests/tools/sample_files.h"
 #include "sim/dinput/simdi.h"
 #include "tests/common/work_dir.h"
+#include "tests/dinput/same_calls.h"
+#include "tests/tools/sample_files.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "cli.h"
 
 #include "check-ini/check_ini_command.h"
+#include "commands/fly_command.h"
 #include "input/circuit.h"
 #include "input/stick_presets.h"
-#include "commands/fly_command.h"
 #include "run/system_stick.h"
 
 #include <CLI/CLI.hpp>

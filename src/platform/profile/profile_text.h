@@ -79,7 +79,7 @@ std::string_view ProfileValueText(const ProfileKey& key);
 struct ProfileNumber {
     std::uint32_t value = 0; // the digits' number modulo 2^32, as Windows reads it
     bool anyDigit = false;
-    bool fits = true; // the digits' number is below 2^32, so `value` is all of it
+    bool fits = true;    // the digits' number is below 2^32, so `value` is all of it
     std::size_t end = 0; // where reading stopped
 };
 ProfileNumber ReadProfileNumber(std::string_view text);

@@ -9,12 +9,12 @@
 #include "output/replay_files.h"
 #include "output/report_builder.h"
 #include "output/report_sink.h"
-#include "sim/host/plugin_library.h"
 #include "run/flight_runner.h"
 #include "run/frame_pacer.h"
 #include "run/private_folder.h"
 #include "run/stop_request.h"
 #include "run/system_stick.h"
+#include "sim/host/plugin_library.h"
 #include "support/config.h"
 
 #include <filesystem>

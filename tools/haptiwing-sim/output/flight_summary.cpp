@@ -1,8 +1,8 @@
 #include "output/flight_summary.h"
 
-#include "shared/number_format.h"
 #include "output/replay_findings.h"
 #include "output/report_builder.h"
+#include "shared/number_format.h"
 
 #include <algorithm>
 

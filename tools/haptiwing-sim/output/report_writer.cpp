@@ -2,10 +2,10 @@
 
 #include "output/html_text.h"
 #include "output/label_rows.h"
-#include "shared/number_format.h"
 #include "output/replay_findings.h"
 #include "output/report_builder.h"
 #include "output/time_ticks.h"
+#include "shared/number_format.h"
 #include "shared/result_names.h"
 
 #include <algorithm>

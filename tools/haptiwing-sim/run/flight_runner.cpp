@@ -1,12 +1,12 @@
 #include "run/flight_runner.h"
 
-#include "sim/host/file_copy.h"
 #include "input/file_bytes.h"
 #include "input/stick_presets.h"
-#include "sim/host/plugin_session.h"
 #include "run/device_call_format.h"
 #include "run/stop_request.h"
 #include "sim/dinput/simdi.h"
+#include "sim/host/file_copy.h"
+#include "sim/host/plugin_session.h"
 #include "sim/host/stand_in_host.h"
 
 #include <cerrno>

@@ -7,9 +7,9 @@
 
 #include "input/flight.h"
 #include "input/flight_source.h"
+#include "run/frame_pacer.h"
 #include "shared/flight_record.h"
 #include "shared/flight_sink.h"
-#include "run/frame_pacer.h"
 
 #include <cstddef>
 #include <functional>
