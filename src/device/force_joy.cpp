@@ -2,6 +2,7 @@
 #include "device/force_joy.h"
 
 #include "support/log_file.h"
+#include "support/log_lines.h"
 
 #include <cstring>
 
@@ -125,7 +126,7 @@ HRESULT CForceJoy::ConnectJoy(HWND hWnd, DWORD useJoystickState) {
         g_dwNumForceFeedbackAxis = kMaxForceFeedbackAxes;
     }
     if (g_dwNumForceFeedbackAxis < kMaxForceFeedbackAxes) {
-        LogWrite("**** g_dwNumForceFeedbackAxis < 2 !");
+        LogWrite(kLogFewerThanTwoAxes);
     }
 
     result = Acquire();

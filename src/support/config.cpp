@@ -4,6 +4,7 @@
 #include "host/host_api.h"
 #include "support/config_rules.h"
 #include "support/log_file.h"
+#include "support/log_lines.h"
 #include "support/plugin_state.h"
 
 #include <cstdint>
@@ -63,7 +64,7 @@ void GetCurrentPlane() {
     char* const name = g_AircraftProfile.szAircraftName;
 
     if (HostGetUserAircraft(&g_UserAircraft) == 0) {
-        LogWrite("===== GetCurrentPlane( ) SUCCEEDED");
+        LogWrite(kLogPlaneFound);
         LogWrite(name);
         return;
     }
@@ -84,10 +85,10 @@ void GetCurrentPlane() {
                       "Plane [%s] not found in HAPTIWING.INI, you could add it !", name);
         HostShowMessage(message, kMessageSeconds);
         LogWrite(message);
-        LogWrite("***** GetCurrentPlane( ) FAILED with INI file");
+        LogWrite(kLogPlaneNotFound);
         LogWrite(name);
         return;
     }
-    LogWrite("===== GetCurrentPlane( ) SUCCEEDED");
+    LogWrite(kLogPlaneFound);
     LogWrite(name);
 }

@@ -4,6 +4,7 @@
 #include "output/flight_summary.h"
 #include "output/report_sink.h"
 #include "output/report_writer.h"
+#include "support/log_lines.h"
 
 #include <algorithm>
 #include <utility>
@@ -164,9 +165,9 @@ ReportBuilder ReportBuilder::Finished() const {
 }
 
 void ReportBuilder::AddLog(const std::string& log) {
-    static const std::string kOneAxis = "**** g_dwNumForceFeedbackAxis < 2 !";
-    static const std::string kFound = "===== GetCurrentPlane( ) SUCCEEDED";
-    static const std::string kMissing = "***** GetCurrentPlane( ) FAILED with INI file";
+    static const std::string kOneAxis = kLogFewerThanTwoAxes;
+    static const std::string kFound = kLogPlaneFound;
+    static const std::string kMissing = kLogPlaneNotFound;
     std::size_t start = 0;
     int nameFollows = 0; // 1: found, 2: missing
     while (start < log.size()) {
