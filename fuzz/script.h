@@ -67,22 +67,22 @@ struct Setup {
 
 // What the host reports: one field of its flight state.
 enum class Field : std::uint8_t {
-    kSituationActive,
-    kPaused,
-    kHasUserAircraft,
-    kAircraftUsable,
-    kPitch,
-    kHeading,
-    kRoll,
-    kAirSpeed,
-    kVerticalSpeed,
-    kOnGround,
-    kGearUp,
-    kGearDown,
-    kFlapsPosition,
-    kFlapsAnswered,
-    kGroundType,
-    kCount
+    SituationActive,
+    Paused,
+    HasUserAircraft,
+    AircraftUsable,
+    Pitch,
+    Heading,
+    Roll,
+    AirSpeed,
+    VerticalSpeed,
+    OnGround,
+    GearUp,
+    GearDown,
+    FlapsPosition,
+    FlapsAnswered,
+    GroundType,
+    Count
 };
 
 struct Step {
@@ -107,7 +107,7 @@ struct Step {
     Kind kind = kFrames;
     std::uint32_t count = 1; // kFrames: how many frames; kFailAllocation: n
     float frameTime = 1.0f / 30.0f;
-    Field field = Field::kAirSpeed;
+    Field field = Field::AirSpeed;
     double number = 0.0;     // kSet: the value (converted to the field's type)
     std::uint32_t word = 0;  // kSwitchStick, kInstantiate (code 1), kAdvanceDeviceClock
     std::uint32_t word2 = 0; // kInstantiate (code 2)

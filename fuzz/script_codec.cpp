@@ -317,14 +317,14 @@ void Transfer(Io& io, Setup& setup) {
 }
 
 bool IsIntegerField(Field field) {
-    return field == Field::kOnGround || field == Field::kGearUp || field == Field::kGearDown ||
-           field == Field::kFlapsPosition || field == Field::kGroundType;
+    return field == Field::OnGround || field == Field::GearUp || field == Field::GearDown ||
+           field == Field::FlapsPosition || field == Field::GroundType;
 }
 
 bool IsFlagField(Field field) {
-    return field == Field::kSituationActive || field == Field::kPaused ||
-           field == Field::kHasUserAircraft || field == Field::kAircraftUsable ||
-           field == Field::kFlapsAnswered;
+    return field == Field::SituationActive || field == Field::Paused ||
+           field == Field::HasUserAircraft || field == Field::AircraftUsable ||
+           field == Field::FlapsAnswered;
 }
 
 template <class Io>
@@ -339,7 +339,7 @@ void Transfer(Io& io, Step& step) {
         break;
     }
     case Step::kSet:
-        io.Below(step.field, static_cast<std::size_t>(Field::kCount));
+        io.Below(step.field, static_cast<std::size_t>(Field::Count));
         if (IsFlagField(step.field)) {
             io.Flag(step.flag);
         } else if (IsIntegerField(step.field)) {

@@ -88,21 +88,21 @@ void AddFlight(Script& script, const hsim::Flight& flight, std::size_t first, st
                 script.steps.push_back(Set(field, static_cast<double>(now)));
             }
         };
-        changed(frame.airSpeed, previous.airSpeed, Field::kAirSpeed);
-        changed(frame.verticalSpeed, previous.verticalSpeed, Field::kVerticalSpeed);
-        changed(frame.pitch, previous.pitch, Field::kPitch);
-        changed(frame.heading, previous.heading, Field::kHeading);
-        changed(frame.roll, previous.roll, Field::kRoll);
-        changed(frame.onGround, previous.onGround, Field::kOnGround);
-        changed(frame.gearUp, previous.gearUp, Field::kGearUp);
-        changed(frame.gearDown, previous.gearDown, Field::kGearDown);
-        changed(frame.flaps, previous.flaps, Field::kFlapsPosition);
-        changed(frame.groundType, previous.groundType, Field::kGroundType);
+        changed(frame.airSpeed, previous.airSpeed, Field::AirSpeed);
+        changed(frame.verticalSpeed, previous.verticalSpeed, Field::VerticalSpeed);
+        changed(frame.pitch, previous.pitch, Field::Pitch);
+        changed(frame.heading, previous.heading, Field::Heading);
+        changed(frame.roll, previous.roll, Field::Roll);
+        changed(frame.onGround, previous.onGround, Field::OnGround);
+        changed(frame.gearUp, previous.gearUp, Field::GearUp);
+        changed(frame.gearDown, previous.gearDown, Field::GearDown);
+        changed(frame.flaps, previous.flaps, Field::FlapsPosition);
+        changed(frame.groundType, previous.groundType, Field::GroundType);
         if ((frame.events & hsim::kEventPause) != 0) {
-            script.steps.push_back(SetFlag(Field::kPaused, true));
+            script.steps.push_back(SetFlag(Field::Paused, true));
         }
         if ((frame.events & hsim::kEventResume) != 0) {
-            script.steps.push_back(SetFlag(Field::kPaused, false));
+            script.steps.push_back(SetFlag(Field::Paused, false));
         }
         if ((frame.events & hsim::kEventEndSituation) != 0) {
             script.steps.push_back(Callback(Step::kEndSituation));
@@ -112,7 +112,7 @@ void AddFlight(Script& script, const hsim::Flight& flight, std::size_t first, st
         }
         const bool lost = (frame.events & hsim::kEventAircraftLost) != 0;
         if (lost != ((previous.events & hsim::kEventAircraftLost) != 0) || i == first) {
-            script.steps.push_back(SetFlag(Field::kAircraftUsable, !lost));
+            script.steps.push_back(SetFlag(Field::AircraftUsable, !lost));
         }
         script.steps.push_back(Frames(1, hsim::FrameTime(flight, i)));
         previous = frame;

@@ -49,52 +49,52 @@ void SetField(standin::FlightState& state, const Step& step) {
     const auto asInteger = [&] { return static_cast<std::int32_t>(step.number); };
     const auto asFloat = [&] { return static_cast<float>(step.number); };
     switch (step.field) {
-    case Field::kSituationActive:
+    case Field::SituationActive:
         state.situationActive = step.flag;
         break;
-    case Field::kPaused:
+    case Field::Paused:
         state.paused = step.flag;
         break;
-    case Field::kHasUserAircraft:
+    case Field::HasUserAircraft:
         state.hasUserAircraft = step.flag;
         break;
-    case Field::kAircraftUsable:
+    case Field::AircraftUsable:
         state.aircraftUsable = step.flag;
         break;
-    case Field::kPitch:
+    case Field::Pitch:
         state.orientation[0] = step.number;
         break;
-    case Field::kHeading:
+    case Field::Heading:
         state.orientation[1] = step.number;
         break;
-    case Field::kRoll:
+    case Field::Roll:
         state.orientation[2] = step.number;
         break;
-    case Field::kAirSpeed:
+    case Field::AirSpeed:
         state.airSpeed = asFloat();
         break;
-    case Field::kVerticalSpeed:
+    case Field::VerticalSpeed:
         state.verticalSpeed = asFloat();
         break;
-    case Field::kOnGround:
+    case Field::OnGround:
         state.onGround = asInteger();
         break;
-    case Field::kGearUp:
+    case Field::GearUp:
         state.gearUp = asInteger();
         break;
-    case Field::kGearDown:
+    case Field::GearDown:
         state.gearDown = asInteger();
         break;
-    case Field::kFlapsPosition:
+    case Field::FlapsPosition:
         state.flapsPosition = asInteger();
         break;
-    case Field::kFlapsAnswered:
+    case Field::FlapsAnswered:
         state.flapsAnswered = step.flag;
         break;
-    case Field::kGroundType:
+    case Field::GroundType:
         state.groundType = asInteger();
         break;
-    case Field::kCount:
+    case Field::Count:
         break;
     }
 }

@@ -67,13 +67,13 @@ bool InjectedResult(Method method, HRESULT& result) {
 }
 
 bool CallScope::Proceed() {
-    if (!CheckAlive(m_core, m_method)) {
-        m_injected = DIERR_NOTINITIALIZED;
-        m_fired = true;
+    if (!CheckAlive(core_, method_)) {
+        injected_ = DIERR_NOTINITIALIZED;
+        fired_ = true;
         return false;
     }
-    m_fired = InjectedResult(m_method, m_injected);
-    return !(m_fired && FAILED(m_injected));
+    fired_ = InjectedResult(method_, injected_);
+    return !(fired_ && FAILED(injected_));
 }
 
 ObjectId Register(ObjectCore& core) {

@@ -75,24 +75,24 @@ HRESULT NotImplementedCall(Method method, ObjectId object);
 class CallScope {
 public:
     CallScope(Method method, const ObjectCore& core)
-        : m_method(method), m_core(core), m_slot(BeginCall(method, core.id)) {}
+        : method_(method), core_(core), slot_(BeginCall(method, core.id)) {}
     // The call's record for its arguments; null while recording is off.
-    Call* Record() const { return RecordAt(m_slot); }
+    Call* Record() const { return RecordAt(slot_); }
     // False when the call is answered already (see Answer).
     bool Proceed();
-    HRESULT Answer() { return Return(m_injected); }
-    HRESULT Return(HRESULT result) { return EndCall(m_slot, result); }
+    HRESULT Answer() { return Return(injected_); }
+    HRESULT Return(HRESULT result) { return EndCall(slot_, result); }
     // The method's own success, or the success code configured for it.
     HRESULT Succeed(HRESULT natural) {
-        return Return(m_fired && SUCCEEDED(natural) ? m_injected : natural);
+        return Return(fired_ && SUCCEEDED(natural) ? injected_ : natural);
     }
 
 private:
-    Method m_method;
-    const ObjectCore& m_core;
-    std::size_t m_slot;
-    HRESULT m_injected = DI_OK;
-    bool m_fired = false;
+    Method method_;
+    const ObjectCore& core_;
+    std::size_t slot_;
+    HRESULT injected_ = DI_OK;
+    bool fired_ = false;
 };
 
 // The answer a configured failure gives for this call, if one fires: true and
