@@ -7,6 +7,7 @@
 #include "support/config.h"
 #include "support/log_file.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <new>
@@ -32,20 +33,29 @@ constexpr DWORD kFullGain = 10000; // DI_FFNOMINALMAX
 constexpr int kTextSize = 260;
 constexpr int kMessageSeconds = 3;
 
-// The roster's effects, in roster order.
-CJoyEffect** const kEffectObjects[kEffectCount] = {
-    &g_pTaxiEff,      &g_pTouchDownEff,  &g_pGearMoveEff, &g_pXDamperEff, &g_pYDamperEff,
-    &g_pXInertiaEff,  &g_pYInertiaEff,   &g_pXSpringEff,  &g_pYSpringEff, &g_pGearLockEff,
-    &g_pRollAccelEff, &g_pPitchAccelEff, &g_pBuffEff,
+// The roster's effects, each beside its id.
+struct EffectObjectSlot {
+    EffectId id;
+    CJoyEffect** object;
 };
+constexpr EffectObjectSlot kEffectObjects[] = {
+    {EffectId::Taxi, &g_pTaxiEff},           {EffectId::TouchDown, &g_pTouchDownEff},
+    {EffectId::GearMove, &g_pGearMoveEff},   {EffectId::XDamper, &g_pXDamperEff},
+    {EffectId::YDamper, &g_pYDamperEff},     {EffectId::XInertia, &g_pXInertiaEff},
+    {EffectId::YInertia, &g_pYInertiaEff},   {EffectId::XSpring, &g_pXSpringEff},
+    {EffectId::YSpring, &g_pYSpringEff},     {EffectId::GearLock, &g_pGearLockEff},
+    {EffectId::RollAccel, &g_pRollAccelEff}, {EffectId::PitchAccel, &g_pPitchAccelEff},
+    {EffectId::Buff, &g_pBuffEff},
+};
+static_assert(OneEntryPerEffect(kEffectObjects), "one global per effect, at its id");
 
 // Calls `act` with each existing effect of `order`, in order.
-template <typename Act>
-void ForEachInOrder(const EffectOrder& order, Act act) {
-    for (int i = 0; i < order.count; ++i) {
-        CJoyEffect* const effect = EffectObject(order.effects[i]);
+template <std::size_t N, typename Act>
+void ForEachInOrder(const EffectId (&order)[N], Act act) {
+    for (const EffectId id : order) {
+        CJoyEffect* const effect = EffectObject(id);
         if (effect != nullptr) {
-            act(*effect, kEffectRoster[order.effects[i]]);
+            act(*effect, RosterEntry(id));
         }
     }
 }
@@ -63,8 +73,6 @@ void ApplySetting(CJoyEffect& effect, const EffectSettingStep& step) {
         break;
     case EffectSetting::DeadBand:
         effect.ChangeDeadBand(step.deadBand);
-        break;
-    case EffectSetting::None:
         break;
     }
 }
@@ -112,8 +120,8 @@ void AnnounceJoystick(const char* productName) {
 }
 
 bool AllEffectsExist() {
-    for (CJoyEffect** const effect : kEffectObjects) {
-        if (*effect == nullptr) {
+    for (const EffectObjectSlot& slot : kEffectObjects) {
+        if (*slot.object == nullptr) {
             return false;
         }
     }
@@ -196,10 +204,9 @@ void DownloadAllEffects() {
             EffectObject(e)->ChangeMagnitude(kEffectRoster[e].firstMagnitude);
         }
     }
-    for (const EffectSettingRef& setting : kStartUpSettings) {
-        if (EffectObject(setting.effect) != nullptr) {
-            ApplySetting(*EffectObject(setting.effect),
-                         kEffectRoster[setting.effect].settings[setting.step]);
+    for (const EffectSettingStep& step : kStartUpSettings) {
+        if (EffectObject(step.effect) != nullptr) {
+            ApplySetting(*EffectObject(step.effect), step);
         }
     }
     LogWrite("===== DownloadAllEffects( ) ======");
@@ -215,15 +222,15 @@ void StopAllEffects() {
 
 void ReleaseAllEffects() {
     g_bEffectSetComplete = false;
-    for (int i = 0; i < kReleaseOrder.count; ++i) {
-        CJoyEffect*& effect = EffectObject(kReleaseOrder.effects[i]);
+    for (const EffectId id : kReleaseOrder) {
+        CJoyEffect*& effect = EffectObject(id);
         delete effect;
         effect = nullptr;
     }
 }
 
 CJoyEffect*& EffectObject(int rosterIndex) {
-    return *kEffectObjects[rosterIndex];
+    return *kEffectObjects[rosterIndex].object;
 }
 
 CJoyEffect*& EffectObject(EffectId id) {

@@ -103,7 +103,7 @@ void Flight::StartUp(const std::string& iniText) {
     ids_.assign(kEffectCount, 0);
     const auto creations = simdi::CallsOf(simdi::Method::CreateEffect);
     for (std::size_t i = 0; i < creations.size() && i < ids_.size(); ++i) {
-        ids_[kCreationOrder.effects[i]] = creations[i].created;
+        ids_[static_cast<std::size_t>(kCreationOrder[i])] = creations[i].created;
     }
 }
 

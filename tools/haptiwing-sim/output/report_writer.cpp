@@ -35,9 +35,20 @@ struct Layout {
 constexpr Layout kWide{"wide", 1000, 110, 64, 11, 32, 26, 6, 3, 4};
 constexpr Layout kNarrow{"narrow", 480, 100, 62, 12, 28, 26, 5, 3, 4};
 
-const char* const kEffectColours[kEffectCount] = {
-    "#8c564b", "#d62728", "#ff7f0e", "#1f77b4", "#1f77b4", "#5e60ce", "#5e60ce",
-    "#2ca02c", "#2ca02c", "#e377c2", "#9467bd", "#17becf", "#bcbd22"};
+struct EffectColour {
+    EffectId id;
+    const char* colour;
+};
+constexpr EffectColour kEffectColours[] = {
+    {EffectId::Taxi, "#8c564b"},      {EffectId::TouchDown, "#d62728"},
+    {EffectId::GearMove, "#ff7f0e"},  {EffectId::XDamper, "#1f77b4"},
+    {EffectId::YDamper, "#1f77b4"},   {EffectId::XInertia, "#5e60ce"},
+    {EffectId::YInertia, "#5e60ce"},  {EffectId::XSpring, "#2ca02c"},
+    {EffectId::YSpring, "#2ca02c"},   {EffectId::GearLock, "#e377c2"},
+    {EffectId::RollAccel, "#9467bd"}, {EffectId::PitchAccel, "#17becf"},
+    {EffectId::Buff, "#bcbd22"},
+};
+static_assert(OneEntryPerEffect(kEffectColours), "one colour per effect, at its id");
 
 struct ValueLane {
     const char* label;
@@ -346,7 +357,7 @@ private:
             return zero - std::clamp(share, -100.0, 100.0) / 100.0 * layout_.laneUnit;
         };
         const std::string notFelt = NotFeltReason(report_, e);
-        const char* colour = notFelt.empty() ? kEffectColours[e] : "#9a9a9a";
+        const char* colour = notFelt.empty() ? kEffectColours[e].colour : "#9a9a9a";
 
         out += "<g class=\"series\" data-series=\"" + std::string(kEffectRoster[e].name) + "\">\n";
         out += "<title>" +

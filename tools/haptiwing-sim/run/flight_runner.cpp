@@ -51,7 +51,7 @@ public:
             if (call.method == simdi::Method::CreateEffect && created_ < kEffectCount) {
                 // Refused or not, the call was for the next effect of the
                 // roster's creation order.
-                effect = kCreationOrder.effects[created_];
+                effect = static_cast<int>(kCreationOrder[created_]);
                 if (call.created != 0) {
                     if (effectOf_.size() <= call.created) {
                         effectOf_.resize(call.created + 1, -1);
