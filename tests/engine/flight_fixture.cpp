@@ -1,5 +1,7 @@
 #include "tests/engine/flight_fixture.h"
 
+#include "tests/common/effect_expectations.h"
+
 #include <algorithm>
 
 using testing_support::LogLines;
@@ -10,23 +12,10 @@ namespace {
 
 constexpr std::size_t kHeaderLines = 3;
 
-simdi::EffectFamily FamilyOf(Effect effect) {
-    switch (EffectFamilyOf(RosterEntry(effect).kind)) {
-    case EffectFamily::kPeriodic:
-        return simdi::EffectFamily::Periodic;
-    case EffectFamily::kRamp:
-        return simdi::EffectFamily::Ramp;
-    case EffectFamily::kConstantForce:
-        return simdi::EffectFamily::ConstantForce;
-    default:
-        return simdi::EffectFamily::Condition;
-    }
-}
+} // namespace
 
-// The magnitude a SetParameters call carries, read as the effect's family
-// keeps it.
 LONG MagnitudeOf(Effect effect, const simdi::EffectParams& params) {
-    switch (FamilyOf(effect)) {
+    switch (expected_effects::Expected(effect).family) {
     case simdi::EffectFamily::Periodic:
         return static_cast<LONG>(simdi::TypeSpecificAs<DIPERIODIC>(params).dwMagnitude);
     case simdi::EffectFamily::Ramp:
@@ -38,18 +27,8 @@ LONG MagnitudeOf(Effect effect, const simdi::EffectParams& params) {
     }
 }
 
-} // namespace
-
 const char* EffectName(Effect effect) {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> all;
-        for (const EffectRosterEntry& entry : kEffectRoster) {
-            const std::string global = entry.global;
-            all.push_back(global.substr(3, global.size() - 6));
-        }
-        return all;
-    }();
-    return names[static_cast<int>(effect)].c_str();
+    return expected_effects::Expected(effect).name;
 }
 
 std::string IniText(int useJoystickState, int useBuffeting) {
@@ -100,10 +79,10 @@ void Flight::Load(const std::string& iniText) {
 void Flight::StartUp(const std::string& iniText) {
     Load(iniText);
     Frame();
-    ids_.assign(kEffectCount, 0);
+    ids_.assign(expected_effects::kCount, 0);
     const auto creations = simdi::CallsOf(simdi::Method::CreateEffect);
     for (std::size_t i = 0; i < creations.size() && i < ids_.size(); ++i) {
-        ids_[static_cast<std::size_t>(kCreationOrder[i])] = creations[i].created;
+        ids_[static_cast<std::size_t>(expected_effects::kCreationOrder[i])] = creations[i].created;
     }
 }
 
@@ -204,6 +183,10 @@ std::vector<Effect> Flight::Stopped() const {
 
 std::vector<Effect> Flight::Started() const {
     return EffectsCalled(ids_, simdi::Method::Start);
+}
+
+std::vector<Effect> Flight::Released() const {
+    return EffectsCalled(ids_, simdi::Method::EffectRelease);
 }
 
 std::vector<DWORD> Flight::Commands() const {

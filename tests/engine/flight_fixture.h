@@ -21,11 +21,15 @@
 
 namespace engine_test {
 
-// The thirteen effects, as the plug-in's roster names them.
+// The thirteen effects; what each must be on the device is written out in
+// tests/common/effect_expectations.h.
 using Effect = EffectId;
 
 // The effect's name in test names: its global without "g_p" and "Eff".
 const char* EffectName(Effect effect);
+// The magnitude a SetParameters or CreateEffect description carries, read
+// as the effect's family keeps it.
+LONG MagnitudeOf(Effect effect, const simdi::EffectParams& params);
 // An INI whose aircraft section ("Cessna 172", the host's default name) gives
 // round numbers: LowestSpeed 215, LowestFlapSpeed 179, four flaps positions,
 // HighestSpeed 800 so that SpringScale is 10, RollScale 8100, PitchScale 9900.
@@ -70,7 +74,7 @@ protected:
     std::size_t LogSize() const { return Log().size(); }
 
     // The effects' device objects, learned from the start-up's CreateEffect
-    // calls (0 for an effect the device refused).
+    // calls in their expected order (0 for an effect the device refused).
     simdi::ObjectId Id(Effect effect) const;
     // The calls of the record made on `effect`.
     std::vector<simdi::Call> CallsOn(Effect effect) const;
@@ -82,9 +86,10 @@ protected:
     // What the device holds for `effect`.
     simdi::EffectLevel Level(Effect effect) const;
     // The effects whose Stop reached the device, in order, and likewise for
-    // Start.
+    // Start and Release.
     std::vector<Effect> Stopped() const;
     std::vector<Effect> Started() const;
+    std::vector<Effect> Released() const;
     // The SendForceFeedbackCommand commands in the record.
     std::vector<DWORD> Commands() const;
 

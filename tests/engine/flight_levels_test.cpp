@@ -46,22 +46,25 @@ const std::vector<Sent> kSmooth = {400, 740, 520, 900, 760, std::nullopt};
 const std::vector<Sent> kRough = {400, 1080, 640, 1400, 1120, 960};
 const std::vector<Sent> kStill = {0, 0, 0, 0, 0, 0};
 
-INSTANTIATE_TEST_SUITE_P(Surfaces, TaxiRumble,
-                         ::testing::Values(TaxiCase{"Surface0", 0, 50.0f, kSmooth},
-                                           TaxiCase{"Surface1", 1, 50.0f, kSmooth},
-                                           TaxiCase{"Surface2", 2, 50.0f, kSmooth},
-                                           TaxiCase{"Surface3", 3, 50.0f, kRough},
-                                           TaxiCase{"SurfaceMinus1", -1, 50.0f, kRough},
-                                           // 4.0 and below: 0 on every frame.
-                                           TaxiCase{"AirspeedFour", 0, 4.0f, kStill},
-                                           TaxiCase{"Standing", 3, 0.0f, kStill},
-                                           // Just above 4: 400 to 440, never 100 away from 400.
-                                           TaxiCase{"JustAboveFour",
-                                                    3,
-                                                    4.5f,
-                                                    {400, std::nullopt, std::nullopt, std::nullopt,
-                                                     std::nullopt, std::nullopt}}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Surfaces, TaxiRumble,
+    ::testing::Values(
+        TaxiCase{"Surface0", 0, 50.0f, kSmooth}, TaxiCase{"Surface1", 1, 50.0f, kSmooth},
+        TaxiCase{"Surface2", 2, 50.0f, kSmooth}, TaxiCase{"Surface3", 3, 50.0f, kRough},
+        TaxiCase{"SurfaceMinus1", -1, 50.0f, kRough},
+        // 4.0 and below: 0 on every frame.
+        TaxiCase{"AirspeedFour", 0, 4.0f, kStill}, TaxiCase{"Standing", 3, 0.0f, kStill},
+        // At 15 the second frame's 500 is exactly 100 away from 400 and is kept.
+        TaxiCase{"ChangeOfExactly100IsKept",
+                 0,
+                 15.0f,
+                 {400, std::nullopt, std::nullopt, 540, std::nullopt, std::nullopt}},
+        // Just above 4: 400 to 440, never 100 away from 400.
+        TaxiCase{"JustAboveFour",
+                 3,
+                 4.5f,
+                 {400, std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt}}),
+    testing_support::CaseName());
 
 TEST_F(Flight, TaxiRumbleAsksTheGroundUnderTheAircraftOncePerFrame) {
     StartUp();
@@ -141,15 +144,20 @@ TEST_P(Pushes, FollowTheRatesRollAgainstPitchWith) {
     EXPECT_EQ(MagnitudeSent(Effect::RollAccel), GetParam().rollSent);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, Pushes,
-                         ::testing::Values(PushCase{"Positive", 0.0123, 0.0123, 243, -199},
-                                           PushCase{"Negative", -0.0123, -0.0123, -243, 199},
-                                           // 9900 x 0.0102 = 100.98 and 8100 x 0.0102 = 82.62
-                                           PushCase{"Small", 0.0051, 0.0051, 100, -82},
-                                           // Within 50 of the current 0: nothing is sent.
-                                           PushCase{"BelowThreshold", 0.0025, 0.003, std::nullopt,
-                                                    std::nullopt}),
-                         testing_support::CaseName());
+INSTANTIATE_TEST_SUITE_P(
+    Rates, Pushes,
+    ::testing::Values(PushCase{"Positive", 0.0123, 0.0123, 243, -199},
+                      PushCase{"Negative", -0.0123, -0.0123, -243, 199},
+                      // 9900 x 0.0102 = 100.98 and 8100 x 0.0102 = 82.62
+                      PushCase{"Small", 0.0051, 0.0051, 100, -82},
+                      // 9900 x 0.0051 = 50.49, 8100 x 0.0062 = 50.22:
+                      // exactly 50 away from 0, kept.
+                      PushCase{"Exactly50IsKept", 0.00255, 0.0031, std::nullopt, std::nullopt},
+                      // 9900 x 0.00516 = 51.08, 8100 x 0.0063 = 51.03
+                      PushCase{"51IsSent", 0.00258, 0.00315, 51, -51},
+                      // Within 50 of the current 0: nothing is sent.
+                      PushCase{"BelowThreshold", 0.0025, 0.003, std::nullopt, std::nullopt}),
+    testing_support::CaseName());
 
 TEST_F(Flight, AFrameTimeOfZeroGivesZeroPushes) {
     StartUp();

@@ -2,10 +2,12 @@
 // switch and its polling, the end of a situation, the aircraft reference
 // going unusable, and the flaps request.
 #include "tests/common/case_name.h"
+#include "tests/common/effect_expectations.h"
 #include "tests/engine/flight_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <iterator>
 #include <limits>
 #include <string>
 #include <vector>
@@ -272,6 +274,25 @@ INSTANTIATE_TEST_SUITE_P(
                                E::PitchAccel}}),
     testing_support::CaseName());
 
+// Twelve effects playing at once: every one but the buffet, which is stopped
+// at the touchdown and started only at a take-off.
+TEST_F(Flight, EndingASituationStopsTheTwelveInTheirOrder) {
+    host.state.airSpeed = 50.0f;
+    StartUp();
+    TakeOff();
+    host.state.gearDown = 0; // the gear moves
+    Frame();
+    host.state.gearUp = 1; // locked up: the knock plays
+    Frame();
+    host.state.gearUp = 0; // and moves again
+    Frame();
+    TouchDown();
+    simdi::ClearCalls();
+    plugin->EndSituation();
+    EXPECT_EQ(Stopped(), std::vector<Effect>(std::begin(expected_effects::kSituationEndStopOrder),
+                                             std::end(expected_effects::kSituationEndStopOrder)));
+}
+
 TEST_F(Flight, EndingASituationWithNothingPlayingCallsNothing) {
     simdi::Reset(); // no joystick: nothing was built
     StartUp();
@@ -291,6 +312,8 @@ TEST_F(Flight, KillReleasesTheEffectsBeforeTheDevice) {
     ASSERT_NE(reset, sequence.end());
     EXPECT_EQ(std::count(sequence.begin(), reset, Method::EffectRelease), 13);
     EXPECT_EQ(std::count(sequence.begin(), reset, Method::Stop), 9);
+    EXPECT_EQ(Released(), std::vector<Effect>(std::begin(expected_effects::kReleaseOrder),
+                                              std::end(expected_effects::kReleaseOrder)));
     EXPECT_EQ(simdi::LiveObjects(), 0u);
     EXPECT_EQ(Log().back(), "===== DLLKill( ) ======");
 }

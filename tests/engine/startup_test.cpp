@@ -1,16 +1,18 @@
 // The first frame's joystick start-up: the lines it logs, what it asks of the
 // device, the nine starts and the on-screen message, and each way it fails.
+#include "tests/common/effect_expectations.h"
 #include "tests/engine/flight_fixture.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
 using simdi::Method;
 using standin::ShownMessage;
-using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 
 namespace engine_test {
@@ -95,60 +97,103 @@ TEST_F(JoystickStartUp, CreatesThirteenEffectsWithTheirFirstParametersAndStartsN
             }
         }
     }
-    using E = Effect;
-    const auto C = Method::CreateEffect;
-    const auto P = Method::SetParameters;
-    const auto S = Method::Start;
-    EXPECT_THAT(calls, ElementsAreArray(std::vector<std::pair<Method, Effect>>{
-                           {C, E::Taxi},
-                           {C, E::XDamper},
-                           {C, E::YDamper},
-                           {C, E::XInertia},
-                           {C, E::YInertia},
-                           {C, E::XSpring},
-                           {C, E::YSpring},
-                           {C, E::GearMove},
-                           {C, E::GearLock},
-                           {C, E::TouchDown},
-                           {C, E::RollAccel},
-                           {C, E::PitchAccel},
-                           {C, E::Buff},
-                           // magnitudes
-                           {P, E::Taxi},
-                           {P, E::GearMove},
-                           {P, E::XDamper},
-                           {P, E::YDamper},
-                           {P, E::XInertia},
-                           {P, E::YInertia},
-                           {P, E::XSpring},
-                           {P, E::YSpring},
-                           {P, E::GearLock},
-                           {P, E::RollAccel},
-                           {P, E::PitchAccel},
-                           {P, E::Buff},
-                           // durations, periods, start delay, dead bands
-                           {P, E::TouchDown},
-                           {P, E::GearLock},
-                           {P, E::GearMove},
-                           {P, E::Taxi},
-                           {P, E::Buff},
-                           {P, E::Taxi},
-                           {P, E::XSpring},
-                           {P, E::YSpring},
-                           // the nine continuous effects
-                           {S, E::Taxi},
-                           {S, E::RollAccel},
-                           {S, E::PitchAccel},
-                           {S, E::XDamper},
-                           {S, E::YDamper},
-                           {S, E::XInertia},
-                           {S, E::YInertia},
-                           {S, E::XSpring},
-                           {S, E::YSpring},
-                           // the same frame's mapping: standing still, no rumble
-                           {P, E::Taxi}}));
+    std::vector<std::pair<Method, Effect>> expected;
+    for (Effect effect : expected_effects::kCreationOrder) {
+        expected.emplace_back(Method::CreateEffect, effect);
+    }
+    for (const expected_effects::FirstParameter& parameter : expected_effects::kFirstParameters) {
+        expected.emplace_back(Method::SetParameters, parameter.effect);
+    }
+    for (Effect effect : expected_effects::kStartOrder) {
+        expected.emplace_back(Method::Start, effect);
+    }
+    // The same frame's mapping: standing still, no rumble.
+    expected.emplace_back(Method::SetParameters, Effect::Taxi);
+    EXPECT_THAT(calls, ElementsAreArray(expected));
     for (const simdi::Call& start : simdi::CallsOf(Method::Start)) {
         EXPECT_EQ(start.iterations, INFINITE);
+    }
+}
+
+class EffectCreation : public JoystickStartUp,
+                       public ::testing::WithParamInterface<expected_effects::ExpectedEffect> {};
+
+// The description each effect is created with: its kind, its axes, and for
+// a two-axis effect the polar direction (in hundredths of a degree) that
+// sets which way its force acts.
+TEST_P(EffectCreation, HasItsKindAxesAndDirection) {
+    StartUp();
+    const expected_effects::ExpectedEffect& expected = GetParam();
+    const auto creations = simdi::CallsOf(Method::CreateEffect);
+    const auto creation = std::find_if(creations.begin(), creations.end(), [&](const auto& call) {
+        return call.created != 0 && call.created == Id(expected.id);
+    });
+    ASSERT_NE(creation, creations.end());
+    EXPECT_TRUE(creation->guid == *expected.kind);
+    const simdi::EffectParams& description = creation->effect;
+    ASSERT_EQ(description.cAxes, expected.axisCount);
+    EXPECT_EQ(std::vector<DWORD>(description.axes, description.axes + description.cAxes),
+              std::vector<DWORD>(expected.axes, expected.axes + expected.axisCount));
+    const bool polar = expected.axisCount == 2;
+    EXPECT_EQ(description.dwFlags,
+              static_cast<DWORD>(DIEFF_OBJECTOFFSETS | (polar ? DIEFF_POLAR : DIEFF_CARTESIAN)));
+    EXPECT_EQ(description.directions[0], expected.direction * 100);
+    EXPECT_EQ(description.directions[1], 0);
+    EXPECT_EQ(description.dwGain, 10000u);
+    EXPECT_EQ(Level(expected.id).family, expected.family);
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, EffectCreation, ::testing::ValuesIn(expected_effects::kEffects),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The value a first parameter carries in its SetParameters description.
+LONG ValueSent(const expected_effects::FirstParameter& parameter, const simdi::EffectParams& sent) {
+    using expected_effects::Parameter;
+    switch (parameter.parameter) {
+    case Parameter::Magnitude:
+        return MagnitudeOf(parameter.effect, sent);
+    case Parameter::Duration:
+        return static_cast<LONG>(sent.dwDuration);
+    case Parameter::Period:
+        return static_cast<LONG>(simdi::TypeSpecificAs<DIPERIODIC>(sent).dwPeriod);
+    case Parameter::StartDelay:
+        return static_cast<LONG>(sent.dwStartDelay);
+    case Parameter::DeadBand:
+        return simdi::TypeSpecificAs<DICONDITION>(sent).lDeadBand;
+    }
+    return 0;
+}
+
+// The group of parameters a SetParameters call must name for it.
+DWORD FlagOf(expected_effects::Parameter parameter) {
+    switch (parameter) {
+    case expected_effects::Parameter::Duration:
+        return DIEP_DURATION;
+    case expected_effects::Parameter::StartDelay:
+        return DIEP_STARTDELAY;
+    default:
+        return DIEP_TYPESPECIFICPARAMS;
+    }
+}
+
+TEST_F(JoystickStartUp, SendsEachFirstParameterToItsEffectInOrder) {
+    StartUp();
+    std::vector<simdi::Call> sent;
+    for (const simdi::Call& call : simdi::Calls()) {
+        if (call.method == Method::Start) {
+            break; // the first parameters all come before the starts
+        }
+        if (call.method == Method::SetParameters) {
+            sent.push_back(call);
+        }
+    }
+    const auto& expected = expected_effects::kFirstParameters;
+    ASSERT_EQ(sent.size(), std::size(expected));
+    for (std::size_t i = 0; i < sent.size(); ++i) {
+        SCOPED_TRACE(::testing::Message() << "parameter " << i << " of " << expected[i].effect);
+        EXPECT_EQ(sent[i].object, Id(expected[i].effect));
+        EXPECT_NE(sent[i].flags & FlagOf(expected[i].parameter), 0u);
+        EXPECT_EQ(ValueSent(expected[i], sent[i].effect), expected[i].value);
     }
 }
 
