@@ -18,6 +18,7 @@
 #include "support/config.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -57,138 +58,239 @@ std::string DefaultIniPath() {
     return std::string();
 }
 
-int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) {
-    // A flight file is read as it is flown, so that a long one is never held whole.
-    const Flight circuit = arguments.flightFile.empty() ? BuildCircuit() : Flight();
-    FlightInMemory circuitSource(circuit);
-    FlightCsvSource fileSource;
-    FlightSource& flight = arguments.flightFile.empty() ? static_cast<FlightSource&>(circuitSource)
-                                                        : static_cast<FlightSource&>(fileSource);
-    if (!arguments.flightFile.empty()) {
-        std::string error;
-        if (!fileSource.Open(arguments.flightFile, error)) {
-            err << "haptiwing-sim: " << error << "\n";
-            return kExitBadInput;
-        }
-    }
+namespace {
 
-    FlyOptions options;
-    options.iniPath = arguments.iniFile.empty() ? DefaultIniPath() : arguments.iniFile;
-    if (options.iniPath.empty()) {
-        err << "haptiwing-sim: no INI file: samples/Haptiwing.ini is not here; name one with "
-               "--ini\n";
+// The flight to fly: the built-in circuit, or a flight file read as it is
+// flown, so that a long one is never held whole.
+class ChosenFlight {
+public:
+    // False, with the reason, when the file cannot be opened.
+    bool Open(const std::string& file, std::string& error) {
+        if (file.empty()) {
+            circuit_ = BuildCircuit();
+            source_ = &circuitSource_;
+            return true;
+        }
+        source_ = &fileSource_;
+        return fileSource_.Open(file, error);
+    }
+    FlightSource& source() { return *source_; }
+
+private:
+    Flight circuit_;
+    FlightInMemory circuitSource_{circuit_};
+    FlightCsvSource fileSource_;
+    FlightSource* source_ = nullptr;
+};
+
+// haptiwing-sim fly in its steps, each of which either lets the next go on
+// (kExitOk) or ends the command with its status, having said why.
+class FlyCommand {
+public:
+    FlyCommand(const FlyArguments& arguments, std::ostream& out, std::ostream& err)
+        : arguments_(arguments), out_(out), err_(err), files_(arguments.outDir), progress_(out) {}
+
+    int OpenFlight();
+    int ReadIni();
+    int FindPlugin();
+    int ChooseStick();
+    int PrepareFolders();
+    int Fly();
+    int WriteSet();
+    int Summarise();
+
+private:
+    bool ConnectTheSystemStick(std::string& failure);
+
+    const FlyArguments& arguments_;
+    std::ostream& out_;
+    std::ostream& err_;
+    ChosenFlight flight_;
+    FlyOptions options_;
+    std::string iniBytes_;
+    SystemPaceClock clock_;
+    FramePacer pacer_{clock_};
+    OutputSet files_;
+    std::optional<PrivateFolder> workDir_;
+    std::optional<ReplayFiles> written_;
+    ReportBuilder report_; // what the report and the summary use
+    ReportSink reporter_{report_};
+    LiveProgress progress_;
+    FlyResult result_;
+};
+
+int FlyCommand::OpenFlight() {
+    std::string error;
+    if (!flight_.Open(arguments_.flightFile, error)) {
+        err_ << "haptiwing-sim: " << error << "\n";
         return kExitBadInput;
     }
-    std::string iniBytes;
-    if (!ReadFileBytes(options.iniPath, iniBytes)) {
-        err << "haptiwing-sim: " << options.iniPath
-            << ": cannot read the INI file: " << UnreadableReason(options.iniPath) << "\n";
+    return kExitOk;
+}
+
+int FlyCommand::ReadIni() {
+    options_.iniPath = arguments_.iniFile.empty() ? DefaultIniPath() : arguments_.iniFile;
+    if (options_.iniPath.empty()) {
+        err_ << "haptiwing-sim: no INI file: samples/Haptiwing.ini is not here; name one with "
+                "--ini\n";
         return kExitBadInput;
     }
-    options.aircraft = arguments.aircraft.empty() ? kCircuitAircraft : arguments.aircraft;
-    options.stick = arguments.stick;
-    options.pluginPath = arguments.pluginPath.empty() ? DefaultPluginPath() : arguments.pluginPath;
-    if (!fs::is_regular_file(options.pluginPath)) {
-        err << "haptiwing-sim: cannot load the plug-in " << options.pluginPath << ": "
-            << UnreadableReason(options.pluginPath) << "\n";
+    if (!ReadFileBytes(options_.iniPath, iniBytes_)) {
+        err_ << "haptiwing-sim: " << options_.iniPath
+             << ": cannot read the INI file: " << UnreadableReason(options_.iniPath) << "\n";
+        return kExitBadInput;
+    }
+    return kExitOk;
+}
+
+int FlyCommand::FindPlugin() {
+    options_.aircraft = arguments_.aircraft.empty() ? kCircuitAircraft : arguments_.aircraft;
+    options_.stick = arguments_.stick;
+    options_.pluginPath =
+        arguments_.pluginPath.empty() ? DefaultPluginPath() : arguments_.pluginPath;
+    if (!fs::is_regular_file(options_.pluginPath)) {
+        err_ << "haptiwing-sim: cannot load the plug-in " << options_.pluginPath << ": "
+             << UnreadableReason(options_.pluginPath) << "\n";
         return kExitRunFailed;
     }
+    return kExitOk;
+}
 
-    const bool systemStick = arguments.stick == kSystemStick;
+// A simulated stick needs nothing more; the system's is connected as the
+// flight begins, and paces it.
+int FlyCommand::ChooseStick() {
+    const bool systemStick = arguments_.stick == kSystemStick;
     std::string unavailable;
     if (systemStick && !SystemStickAvailable(unavailable)) {
-        err << "haptiwing-sim: " << unavailable << "\n";
+        err_ << "haptiwing-sim: " << unavailable << "\n";
         return kExitUsage;
     }
-    SystemPaceClock clock;
-    FramePacer pacer(clock);
-    if (systemStick || arguments.realTime) {
-        options.pacer = &pacer;
+    if (systemStick || arguments_.realTime) {
+        options_.pacer = &pacer_;
     }
     if (systemStick) {
-        options.stopWithoutJoystick = true;
-        options.connectStick = [&](std::string& failure) {
-            std::string dinputPath;
-            std::string joystick;
-            if (!ConnectSystemStick(kJoystickWaitSeconds, dinputPath, joystick, failure)) {
-                return false;
-            }
-            if (!arguments.quiet) {
-                out << "The system's DirectInput (" << dinputPath << "): "
-                    << (joystick.empty() ? std::string("no force-feedback joystick attached")
-                                         : joystick)
-                    << "\n";
-                if (!joystick.empty()) {
-                    out << "Hold the stick: the flight plays its forces in real time ("
-                        << FlightDuration(flight) << "). Ctrl+C stops it and releases the "
-                        << "stick.\n";
-                }
-            }
-            return true;
+        options_.stopWithoutJoystick = true;
+        options_.connectStick = [this](std::string& failure) {
+            return ConnectTheSystemStick(failure);
         };
     }
+    return kExitOk;
+}
 
-    OutputSet files(arguments.outDir);
-    if (!files.Prepare()) {
-        err << "haptiwing-sim: " << files.error() << "\n";
+bool FlyCommand::ConnectTheSystemStick(std::string& failure) {
+    std::string dinputPath;
+    std::string joystick;
+    if (!ConnectSystemStick(kJoystickWaitSeconds, dinputPath, joystick, failure)) {
+        return false;
+    }
+    if (!arguments_.quiet) {
+        out_ << "The system's DirectInput (" << dinputPath << "): "
+             << (joystick.empty() ? std::string("no force-feedback joystick attached") : joystick)
+             << "\n";
+        if (!joystick.empty()) {
+            out_ << "Hold the stick: the flight plays its forces in real time ("
+                 << FlightDuration(flight_.source()) << "). Ctrl+C stops it and releases the "
+                 << "stick.\n";
+        }
+    }
+    return true;
+}
+
+// The output folder, and the private folder the plug-in runs in.
+int FlyCommand::PrepareFolders() {
+    if (!files_.Prepare()) {
+        err_ << "haptiwing-sim: " << files_.error() << "\n";
         return kExitRunFailed;
     }
-    const PrivateFolder workDir;
-    if (workDir.path().empty()) {
-        err << "haptiwing-sim: no folder for the plug-in to run in: " << workDir.error() << "\n";
+    workDir_.emplace();
+    if (workDir_->path().empty()) {
+        err_ << "haptiwing-sim: no folder for the plug-in to run in: " << workDir_->error() << "\n";
         return kExitRunFailed;
     }
-    options.workDir = workDir.path().string();
+    options_.workDir = workDir_->path().string();
+    return kExitOk;
+}
 
-    ReplayFiles written(files);
-    ReportBuilder report; // what the report and the summary use
-    ReportSink reporter(report);
-    LiveProgress progress(out);
-    std::vector<FlightSink*> sinks = {&written, &reporter};
-    if (options.pacer != nullptr && !arguments.quiet) {
-        sinks.push_back(&progress);
+int FlyCommand::Fly() {
+    written_.emplace(files_);
+    std::vector<FlightSink*> sinks = {&*written_, &reporter_};
+    if (options_.pacer != nullptr && !arguments_.quiet) {
+        sinks.push_back(&progress_);
     }
     SinkFanOut sink(sinks);
-    FlyResult result;
     {
         StopOnInterrupt stopOnCtrlC;
-        result = FlyFlight(flight, options, sink);
+        result_ = FlyFlight(flight_.source(), options_, sink);
     }
-    if (!result.ok) {
-        err << "haptiwing-sim: " << result.error << "\n";
+    if (!result_.ok) {
+        err_ << "haptiwing-sim: " << result_.error << "\n";
         return kExitRunFailed;
     }
-    written.Finish();
-    const FlightRecord& names = result.record;
-    report.SetHeading({names.flightName, names.aircraft, names.stick, names.iniName});
-    files.Add("report.html").Append(report.Html());
-    if (!files.Commit()) {
-        err << "haptiwing-sim: " << files.error() << "; " << arguments.outDir
-            << " keeps what it held\n";
-        return kExitRunFailed;
-    }
+    return kExitOk;
+}
 
-    if (result.noJoystick) {
-        err << "haptiwing-sim: the system's DirectInput has no force-feedback joystick for the "
-               "plug-in (see "
-            << (fs::path(arguments.outDir) / "Haptiwing.log").string()
-            << "): plug one in, switch it on and fly again\n";
+// trace.csv, events.csv, Haptiwing.log, messages.txt and report.html in
+// place together.
+int FlyCommand::WriteSet() {
+    written_->Finish();
+    const FlightRecord& names = result_.record;
+    report_.SetHeading({names.flightName, names.aircraft, names.stick, names.iniName});
+    files_.Add("report.html").Append(report_.Html());
+    if (!files_.Commit()) {
+        err_ << "haptiwing-sim: " << files_.error() << "; " << arguments_.outDir
+             << " keeps what it held\n";
         return kExitRunFailed;
     }
-    if (!arguments.quiet) {
+    return kExitOk;
+}
+
+// What the flight found, on the terminal, and the status it ends with.
+int FlyCommand::Summarise() {
+    if (result_.noJoystick) {
+        err_ << "haptiwing-sim: the system's DirectInput has no force-feedback joystick for the "
+                "plug-in (see "
+             << (fs::path(arguments_.outDir) / "Haptiwing.log").string()
+             << "): plug one in, switch it on and fly again\n";
+        return kExitRunFailed;
+    }
+    if (!arguments_.quiet) {
         // The host's name field holds 63 characters: the plug-in looks up no more.
-        out << FlightIniWarnings(IniFile(options.iniPath, iniBytes), options.iniPath,
-                                 options.aircraft.substr(0, kAircraftNameSize - 1));
-        out << report.SummaryText(arguments.outDir, files.names());
+        out_ << FlightIniWarnings(IniFile(options_.iniPath, iniBytes_), options_.iniPath,
+                                  options_.aircraft.substr(0, kAircraftNameSize - 1));
+        out_ << report_.SummaryText(arguments_.outDir, files_.names());
         // In full, as the tool may run from anywhere.
-        out << "Report: "
-            << fs::absolute(fs::path(arguments.outDir) / "report.html").lexically_normal().string()
+        out_
+            << "Report: "
+            << fs::absolute(fs::path(arguments_.outDir) / "report.html").lexically_normal().string()
             << "\n";
     }
-    if (result.stopped) {
-        err << "haptiwing-sim: stopped after frame " << result.framesFlown
-            << "; the plug-in has released the stick\n";
+    if (result_.stopped) {
+        err_ << "haptiwing-sim: stopped after frame " << result_.framesFlown
+             << "; the plug-in has released the stick\n";
         return kExitStopped;
+    }
+    return kExitOk;
+}
+
+} // namespace
+
+int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err) {
+    using Step = int (FlyCommand::*)();
+    static constexpr Step kSteps[] = {
+        &FlyCommand::OpenFlight,     // the flight file, or the built-in circuit
+        &FlyCommand::ReadIni,        // the INI file the plug-in will read
+        &FlyCommand::FindPlugin,     // the plug-in, the aircraft, the stick preset
+        &FlyCommand::ChooseStick,    // a simulated stick, or the system's in real time
+        &FlyCommand::PrepareFolders, // the output folder, the plug-in's working folder
+        &FlyCommand::Fly,            // the flight through the plug-in
+        &FlyCommand::WriteSet,       // the files, in place together
+        &FlyCommand::Summarise,      // what the flight found, on the terminal
+    };
+    FlyCommand fly(arguments, out, err);
+    for (const Step step : kSteps) {
+        if (const int status = (fly.*step)(); status != kExitOk) {
+            return status;
+        }
     }
     return kExitOk;
 }

@@ -2,7 +2,7 @@
 
 #include "input/file_bytes.h"
 #include "input/stick_presets.h"
-#include "run/device_call_format.h"
+#include "run/frame_recorder.h"
 #include "run/stop_request.h"
 #include "sim/dinput/simdi.h"
 #include "sim/host/file_copy.h"
@@ -34,83 +34,6 @@ private:
     fs::path previous_;
 };
 
-class Recorder {
-public:
-    Recorder(FlightSink& sink, standin::StandInHost& host, bool recordCalls)
-        : sink_(sink), host_(host), recordCalls_(recordCalls) {}
-
-    // Hands on the device calls and messages since the last time, as made in
-    // `frame` during `stage`, and forgets them, so that a long flight holds
-    // only one frame's worth.
-    void Collect(std::size_t frame, const char* stage) {
-        for (const simdi::Call& call : simdi::Calls()) {
-            int effect = EffectOf(call);
-            if (call.method == simdi::Method::CreateDevice && call.created != 0) {
-                deviceOpened_ = true;
-            }
-            if (call.method == simdi::Method::CreateEffect && created_ < kEffectCount) {
-                // Refused or not, the call was for the next effect of the
-                // roster's creation order.
-                effect = static_cast<int>(kCreationOrder[created_]);
-                if (call.created != 0) {
-                    if (effectOf_.size() <= call.created) {
-                        effectOf_.resize(call.created + 1, -1);
-                    }
-                    effectOf_[call.created] = effect;
-                }
-                ++created_;
-            }
-            if (recordCalls_) {
-                sink_.OnCall(FormatDeviceCall(call, effect, frame, stage));
-            }
-        }
-        simdi::ClearCalls();
-        if (!recordCalls_ && created_ == kEffectCount) {
-            // The effects are known; the rest of the record is not wanted.
-            simdi::SetRecording(false);
-            created_ = kEffectCount + 1;
-        }
-        for (const standin::ShownMessage& message : host_.messages) {
-            sink_.OnMessage({frame, message.text, message.seconds});
-        }
-        host_.messages.clear();
-        // The flaps request of every frame, which the replay does not show.
-        host_.sentMessages.clear();
-    }
-
-    // Whether the plug-in has opened a joystick.
-    bool DeviceOpened() const { return deviceOpened_; }
-
-    // The effect a call concerns, by the object called.
-    int EffectOf(const simdi::Call& call) const {
-        return call.object < effectOf_.size() ? effectOf_[call.object] : -1;
-    }
-
-    void RecordLevels(std::size_t index, const FlightFrame& values, float frameTime) {
-        simdi::ReadLevels(levels_);
-        FrameRecord frame;
-        for (const simdi::EffectLevel& level : levels_) {
-            if (level.effect < effectOf_.size() && effectOf_[level.effect] >= 0) {
-                const int e = effectOf_[level.effect];
-                frame.magnitude[e] = level.magnitude;
-                if (level.playing && !level.paused) {
-                    frame.playing = static_cast<std::uint16_t>(frame.playing | 1u << e);
-                }
-            }
-        }
-        sink_.OnFrame(index, values, frameTime, frame);
-    }
-
-private:
-    FlightSink& sink_;
-    standin::StandInHost& host_;
-    bool recordCalls_;
-    int created_ = 0;
-    bool deviceOpened_ = false;
-    std::vector<int> effectOf_; // by device object id
-    std::vector<simdi::EffectLevel> levels_;
-};
-
 void ApplyValues(const FlightFrame& frame, standin::FlightState& state) {
     state.orientation[0] = frame.pitch;
     state.orientation[1] = frame.heading;
@@ -122,6 +45,172 @@ void ApplyValues(const FlightFrame& frame, standin::FlightState& state) {
     state.gearDown = frame.gearDown;
     state.flapsPosition = frame.flaps;
     state.groundType = frame.groundType;
+}
+
+// The names of what is flown, which the record carries.
+void NameRecord(const FlightSource& flight, const FlyOptions& options, FlightRecord& record) {
+    record.flightName = flight.Name();
+    record.aircraft = options.aircraft;
+    record.stick = options.stick;
+    record.iniName = fs::path(options.iniPath).filename().string();
+}
+
+// Modules/Pc of the working folder as the plug-in looks for it: the INI file
+// copied in, no log of an earlier flight. False, with the reason, when it
+// cannot be made so.
+bool PrepareWorkDir(const FlyOptions& options, const fs::path& modules, std::string& failure) {
+    std::error_code error;
+    fs::create_directories(modules, error);
+    if (error) {
+        failure = "cannot create " + modules.string() + ": " + error.message();
+        return false;
+    }
+    fs::remove(modules / "Haptiwing.log", error);
+    errno = 0;
+    if (!standin::CopyFileBytes(options.iniPath, (modules / "Haptiwing.ini").string())) {
+        failure = "cannot copy the INI file " + options.iniPath + " to " +
+                  (modules / "Haptiwing.ini").string() + ": " +
+                  (errno != 0 ? std::strerror(errno) : "the system gave no reason");
+        return false;
+    }
+    return true;
+}
+
+// The DirectInput the plug-in flies on: the simulated stick of the preset,
+// or what options.connectStick sets up. False, with the reason, when it
+// cannot be.
+bool ConnectStick(const FlyOptions& options, std::string& failure) {
+    if (options.connectStick) {
+        simdi::Reset();
+        return options.connectStick(failure);
+    }
+    ConfigureStick(options.stick);
+    return true;
+}
+
+// The flight through a plug-in loaded into the stand-in host: its start-up,
+// its frames and its end.
+class HostedFlight {
+public:
+    HostedFlight(FlightSource& flight, const FlyOptions& options, FlightSink& sink,
+                 standin::StandInHost& host, standin::PluginSession& plugin)
+        : flight_(flight), options_(options), sink_(sink), host_(host), plugin_(plugin),
+          recorder_(sink, host, options.recordCalls) {}
+
+    // The plug-in started and its first situation begun (frame 0).
+    void StartUp() {
+        simdi::SetFrame(0);
+        plugin_.Start();
+        plugin_.StartSituation();
+        recorder_.Collect(0, "init");
+        if (options_.pacer != nullptr) {
+            options_.pacer->Begin();
+        }
+    }
+
+    // Every frame, until the last, a stop, or a start-up without a joystick
+    // when the options ask for one.
+    void FlyFrames(FlyResult& result) {
+        FlightFrame frame;
+        std::string phase;
+        for (std::size_t i = 0; flight_.Next(frame, phase); ++i) {
+            if (StopRequested() ||
+                (options_.pacer != nullptr && !options_.pacer->WaitUntil(frame.time))) {
+                result.stopped = true;
+                return;
+            }
+            FlyFrame(i, frame, phase);
+            result.framesFlown = i + 1;
+            if (options_.stopWithoutJoystick && !recorder_.DeviceOpened()) {
+                result.noJoystick = true;
+                return;
+            }
+        }
+    }
+
+    // The situation ended, if it runs, and the plug-in unloaded, after
+    // `flown` frames.
+    void Finish(std::size_t flown) {
+        if (host_.state.situationActive) {
+            plugin_.EndSituation();
+            recorder_.Collect(flown, "end-situation");
+        }
+        plugin_.Kill();
+        recorder_.Collect(flown, "kill");
+    }
+
+private:
+    // The frame at `index` (numbered from 1): the host's events and values,
+    // then the plug-in's call and the levels it left.
+    void FlyFrame(std::size_t index, const FlightFrame& frame, const std::string& phase) {
+        const std::size_t number = index + 1;
+        simdi::SetFrame(number);
+        sink_.OnFrameBegin(number, frame.time);
+        if (!phase.empty()) {
+            sink_.OnPhase(phase);
+        }
+        SendHostEvents(number, frame);
+        ApplyValues(frame, host_.state);
+
+        const float frameTime = FrameTimeBetween(previousEnd_, frame.time);
+        previousEnd_ = frame.time;
+        plugin_.Idle(frameTime);
+        simdi::AdvanceTime(static_cast<DWORD>(static_cast<double>(frameTime) * 1.0e6));
+        recorder_.Collect(number, "frame");
+        recorder_.RecordLevels(index, frame, frameTime);
+    }
+
+    void SendHostEvents(std::size_t number, const FlightFrame& frame) {
+        if (frame.events & kEventEndSituation) {
+            plugin_.EndSituation();
+            host_.state.situationActive = false;
+            recorder_.Collect(number, "end-situation");
+        }
+        if (frame.events & kEventStartSituation) {
+            plugin_.StartSituation();
+            host_.state.situationActive = true;
+        }
+        if (frame.events & kEventPause) {
+            host_.state.paused = true;
+        }
+        if (frame.events & kEventResume) {
+            host_.state.paused = false;
+        }
+        host_.state.aircraftUsable = (frame.events & kEventAircraftLost) == 0;
+    }
+
+    FlightSource& flight_;
+    const FlyOptions& options_;
+    FlightSink& sink_;
+    standin::StandInHost& host_;
+    standin::PluginSession& plugin_;
+    FrameRecorder recorder_;
+    double previousEnd_ = 0.0;
+};
+
+// Loads the plug-in into a stand-in host in the working folder and flies the
+// flight through it. Whatever ends the flight (its last frame, a stop, an
+// error), the situation ends and the plug-in is unloaded, so that it
+// releases the stick.
+void FlyInHost(FlightSource& flight, const FlyOptions& options, const std::string& pluginPath,
+               FlightSink& sink, FlyResult& result) {
+    CurrentDirectory inWorkDir(options.workDir);
+    standin::StandInHost host;
+    host.state.aircraftName = options.aircraft;
+    standin::PluginSession plugin(host, pluginPath);
+    if (!plugin.loaded()) {
+        result.error = "cannot load the plug-in: " + plugin.error();
+        return;
+    }
+    HostedFlight hosted(flight, options, sink, host, plugin);
+    hosted.StartUp();
+    try {
+        hosted.FlyFrames(result);
+    } catch (const std::exception& failure) {
+        result.error = std::string("the flight failed after frame ") +
+                       std::to_string(result.framesFlown) + ": " + failure.what();
+    }
+    hosted.Finish(result.framesFlown);
 }
 
 } // namespace
@@ -146,121 +235,19 @@ FlyResult FlyFlight(const Flight& flight, const FlyOptions& options, FlightSink&
 
 FlyResult FlyFlight(FlightSource& flight, const FlyOptions& options, FlightSink& sink) {
     FlyResult result;
-    FlightRecord& record = result.record;
-    record.flightName = flight.Name();
-    record.aircraft = options.aircraft;
-    record.stick = options.stick;
-    record.iniName = fs::path(options.iniPath).filename().string();
-
-    std::error_code error;
+    NameRecord(flight, options, result.record);
     const fs::path modules = fs::path(options.workDir) / "Modules" / "Pc";
-    fs::create_directories(modules, error);
-    if (error) {
-        result.error = "cannot create " + modules.string() + ": " + error.message();
+    if (!PrepareWorkDir(options, modules, result.error)) {
         return result;
     }
-    fs::remove(modules / "Haptiwing.log", error);
-    errno = 0;
-    if (!standin::CopyFileBytes(options.iniPath, (modules / "Haptiwing.ini").string())) {
-        result.error = "cannot copy the INI file " + options.iniPath + " to " +
-                       (modules / "Haptiwing.ini").string() + ": " +
-                       (errno != 0 ? std::strerror(errno) : "the system gave no reason");
-        return result;
-    }
-
     // Named from here, as the flight runs in the working directory.
     const std::string pluginPath = options.pluginPath.empty()
                                        ? standin::PluginLibrary::DefaultPath()
                                        : fs::absolute(options.pluginPath).string();
-    if (options.connectStick) {
-        simdi::Reset();
-        if (!options.connectStick(result.error)) {
-            return result;
-        }
-    } else {
-        ConfigureStick(options.stick);
+    if (!ConnectStick(options, result.error)) {
+        return result;
     }
-    {
-        CurrentDirectory inWorkDir(options.workDir);
-        standin::StandInHost host;
-        host.state.aircraftName = options.aircraft;
-        standin::PluginSession plugin(host, pluginPath);
-        if (!plugin.loaded()) {
-            result.error = "cannot load the plug-in: " + plugin.error();
-            return result;
-        }
-        Recorder recorder(sink, host, options.recordCalls);
-
-        simdi::SetFrame(0);
-        plugin.Start();
-        plugin.StartSituation();
-        recorder.Collect(0, "init");
-        if (options.pacer != nullptr) {
-            options.pacer->Begin();
-        }
-
-        // Whatever ends the flight (its last frame, a stop, an error), the
-        // situation ends and the plug-in is unloaded below, so that it
-        // releases the stick.
-        std::size_t& flown = result.framesFlown;
-        try {
-            FlightFrame frame;
-            std::string phase;
-            double previousEnd = 0.0;
-            for (std::size_t i = 0; flight.Next(frame, phase); ++i) {
-                if (StopRequested() ||
-                    (options.pacer != nullptr && !options.pacer->WaitUntil(frame.time))) {
-                    result.stopped = true;
-                    break;
-                }
-                const std::size_t number = i + 1;
-                simdi::SetFrame(number);
-                sink.OnFrameBegin(number, frame.time);
-                if (!phase.empty()) {
-                    sink.OnPhase(phase);
-                }
-                if (frame.events & kEventEndSituation) {
-                    plugin.EndSituation();
-                    host.state.situationActive = false;
-                    recorder.Collect(number, "end-situation");
-                }
-                if (frame.events & kEventStartSituation) {
-                    plugin.StartSituation();
-                    host.state.situationActive = true;
-                }
-                if (frame.events & kEventPause) {
-                    host.state.paused = true;
-                }
-                if (frame.events & kEventResume) {
-                    host.state.paused = false;
-                }
-                host.state.aircraftUsable = (frame.events & kEventAircraftLost) == 0;
-                ApplyValues(frame, host.state);
-
-                const float frameTime = FrameTimeBetween(previousEnd, frame.time);
-                previousEnd = frame.time;
-                plugin.Idle(frameTime);
-                simdi::AdvanceTime(static_cast<DWORD>(static_cast<double>(frameTime) * 1.0e6));
-                recorder.Collect(number, "frame");
-                recorder.RecordLevels(i, frame, frameTime);
-                flown = number;
-                if (options.stopWithoutJoystick && !recorder.DeviceOpened()) {
-                    result.noJoystick = true;
-                    break;
-                }
-            }
-        } catch (const std::exception& failure) {
-            result.error = std::string("the flight failed after frame ") + std::to_string(flown) +
-                           ": " + failure.what();
-        }
-
-        if (host.state.situationActive) {
-            plugin.EndSituation();
-            recorder.Collect(flown, "end-situation");
-        }
-        plugin.Kill();
-        recorder.Collect(flown, "kill");
-    }
+    FlyInHost(flight, options, pluginPath, sink, result);
     if (!result.error.empty()) {
         return result;
     }
