@@ -67,23 +67,26 @@ void SetCounters(benchmark::State& state, std::size_t frames) {
                            benchmark::Counter::kIsRate);
 }
 
-// A flight file made from a long flight.
+// A flight file made from a long flight: every value a frame keeps, the
+// decimal ones with 4 decimals.
 std::string FlightCsv(const hsim::Flight& flight) {
-    std::string text = "time,air_speed,vertical_speed,pitch,heading,roll,on_ground,gear_up,"
-                       "gear_down,flaps,ground,event\n";
+    std::string text;
+    for (const hsim::FlightValueBinding& value : hsim::kFlightValueBindings) {
+        if (value.frame.Kept()) {
+            text += text.empty() ? "" : ",";
+            text += FlightValueOf(value.id).column;
+        }
+    }
+    text += '\n';
     for (const hsim::FlightFrame& f : flight.frames) {
-        hsim::AppendFixed(text, f.time, 4);
-        for (double value :
-             {double{f.airSpeed}, double{f.verticalSpeed}, f.pitch, f.heading, f.roll}) {
-            text += ',';
-            hsim::AppendFixed(text, value, 4);
+        bool first = true;
+        for (const hsim::FlightValueBinding& value : hsim::kFlightValueBindings) {
+            if (value.frame.Kept()) {
+                text += first ? "" : ",";
+                first = false;
+                hsim::AppendFlightValue(text, value, f, 4);
+            }
         }
-        for (std::int32_t value : {f.onGround, f.gearUp, f.gearDown, f.flaps, f.groundType}) {
-            text += ',';
-            hsim::AppendInt(text, value);
-        }
-        text += ',';
-        text += hsim::EventNames(f.events);
         text += '\n';
     }
     return text;

@@ -2,6 +2,8 @@
 // reports of the user aircraft in that frame, and the host's events.
 #pragma once
 
+#include "host/flight_values.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -27,20 +29,28 @@ extern const FlightEventName kFlightEventNames[5];
 // Space-separated names of the events in `events`.
 std::string EventNames(unsigned events);
 
+// A value's default (host/flight_values.h) in the type a frame keeps it in.
+template <typename T>
+constexpr T DefaultOf(FlightValueId id) {
+    return static_cast<T>(FlightValueOf(id).defaultValue);
+}
+
+// Each value's column, unit and host slot: kFlightValues; where the tool keeps,
+// applies, traces and draws it: kFlightValueBindings (input/flight_value_bindings.h).
 struct FlightFrame {
-    double time = 0.0; // seconds since the flight began, at the end of this frame
-    float airSpeed = 0.0f;
-    float verticalSpeed = 0.0f;
-    // The orientation the host reports: pitch, heading, roll (radians).
-    double pitch = 0.0;
-    double heading = 0.0;
-    double roll = 0.0;
-    std::int32_t onGround = 1;
-    std::int32_t gearUp = 0;
-    std::int32_t gearDown = 1;
-    std::int32_t flaps = 0;
-    std::int32_t groundType = 0;
-    unsigned events = 0;
+    double time = DefaultOf<double>(FlightValueId::Time); // since the start, at this frame's end
+    float airSpeed = DefaultOf<float>(FlightValueId::AirSpeed);
+    float verticalSpeed = DefaultOf<float>(FlightValueId::VerticalSpeed);
+    // The orientation the host reports: pitch, heading, roll.
+    double pitch = DefaultOf<double>(FlightValueId::Pitch);
+    double heading = DefaultOf<double>(FlightValueId::Heading);
+    double roll = DefaultOf<double>(FlightValueId::Roll);
+    std::int32_t onGround = DefaultOf<std::int32_t>(FlightValueId::OnGround);
+    std::int32_t gearUp = DefaultOf<std::int32_t>(FlightValueId::GearUp);
+    std::int32_t gearDown = DefaultOf<std::int32_t>(FlightValueId::GearDown);
+    std::int32_t flaps = DefaultOf<std::int32_t>(FlightValueId::Flaps);
+    std::int32_t groundType = DefaultOf<std::int32_t>(FlightValueId::GroundType);
+    unsigned events = DefaultOf<unsigned>(FlightValueId::Event); // FlightEvent bits, this frame's
 };
 
 struct FlightPhase {

@@ -1,6 +1,7 @@
 #include "input/flight_csv.h"
 
 #include "input/file_bytes.h"
+#include "input/flight_value_bindings.h"
 
 #include <algorithm>
 #include <array>
@@ -16,27 +17,6 @@ namespace fs = std::filesystem;
 namespace hsim {
 
 namespace {
-
-enum Column {
-    kTime,
-    kAirSpeed,
-    kVerticalSpeed,
-    kPitch,
-    kHeading,
-    kRoll,
-    kOnGround,
-    kGearUp,
-    kGearDown,
-    kFlaps,
-    kGround,
-    kEvent,
-    kPhase,
-    kColumnCount
-};
-
-constexpr std::array<const char*, kColumnCount> kColumnNames = {
-    "time",    "air_speed", "vertical_speed", "pitch",  "heading", "roll", "on_ground",
-    "gear_up", "gear_down", "flaps",          "ground", "event",   "phase"};
 
 struct Field {
     std::string text;
@@ -262,16 +242,16 @@ private:
         for (std::size_t i = 0; i < fields.size(); ++i) {
             const Field& field = fields[i];
             int found = -1;
-            for (int c = 0; c < kColumnCount; ++c) {
-                if (field.text == kColumnNames[c]) {
-                    found = c;
+            for (const FlightValue& value : kFlightValues) {
+                if (field.text == value.column) {
+                    found = static_cast<int>(value.id);
                 }
             }
             if (found < 0) {
                 std::string known;
-                for (const char* name : kColumnNames) {
+                for (const FlightValue& value : kFlightValues) {
                     known += known.empty() ? "" : ", ";
-                    known += name;
+                    known += value.column;
                 }
                 Fail(lineNumber_, field.column,
                      "unknown column \"" + field.text + "\" (known: " + known + ")");
@@ -281,43 +261,92 @@ private:
             }
             columnOf_[found] = static_cast<int>(i);
         }
-        if (columnOf_[kTime] < 0) {
-            Fail(lineNumber_, 1, "the header has no \"time\" column");
+        if (columnOf_[static_cast<int>(FlightValueId::Time)] < 0) {
+            Fail(lineNumber_, 1,
+                 std::string("the header has no \"") + Column(FlightValueId::Time) + "\" column");
         }
         columnCount_ = fields.size();
         haveHeader_ = true;
     }
 
-    const Field* Get(const std::vector<Field>& fields, Column column) const {
-        const int index = columnOf_[column];
+    static const char* Column(FlightValueId id) { return FlightValueOf(id).column; }
+
+    const Field* Get(const std::vector<Field>& fields, FlightValueId id) const {
+        const int index = columnOf_[static_cast<int>(id)];
         return index < 0 ? nullptr : &fields[static_cast<std::size_t>(index)];
     }
 
-    void ReadDecimal(const std::vector<Field>& fields, Column column, double& value) {
-        const Field* field = Get(fields, column);
+    void ReadDecimal(const std::vector<Field>& fields, FlightValueId id, double& value) {
+        const Field* field = Get(fields, id);
         if (field == nullptr) {
             return;
         }
         if (!ParseDecimal(field->text, value)) {
             Fail(lineNumber_, field->column,
-                 std::string(kColumnNames[column]) + ": \"" + field->text +
+                 std::string(Column(id)) + ": \"" + field->text +
                      "\" is not a decimal number (digits, an optional sign and point, at most "
                      "15 significant digits)");
         }
     }
 
-    void ReadFloat(const std::vector<Field>& fields, Column column, float& value) {
+    void ReadFloat(const std::vector<Field>& fields, FlightValueId id, float& value) {
         double number = value;
-        ReadDecimal(fields, column, number);
+        ReadDecimal(fields, id, number);
         value = static_cast<float>(number);
     }
 
-    void ReadInteger(const std::vector<Field>& fields, Column column, std::int32_t& value) {
-        const Field* field = Get(fields, column);
+    void ReadInteger(const std::vector<Field>& fields, FlightValueId id, std::int32_t& value) {
+        const Field* field = Get(fields, id);
         if (field != nullptr && !ParseInteger(field->text, value)) {
             Fail(lineNumber_, field->column,
-                 std::string(kColumnNames[column]) + ": \"" + field->text +
-                     "\" is not a 32-bit integer");
+                 std::string(Column(id)) + ": \"" + field->text + "\" is not a 32-bit integer");
+        }
+    }
+
+    void ReadEvents(const std::vector<Field>& fields, unsigned& events) {
+        const Field* field = Get(fields, FlightValueId::Event);
+        std::string unknown;
+        if (field != nullptr && !ParseEvents(field->text, events, unknown)) {
+            std::string known;
+            for (const auto& entry : kFlightEventNames) {
+                known += known.empty() ? "" : ", ";
+                known += entry.name;
+            }
+            Fail(lineNumber_, field->column + field->text.find(unknown),
+                 std::string(Column(FlightValueId::Event)) + ": unknown event \"" + unknown +
+                     "\" (known: " + known + ")");
+        }
+    }
+
+    // The time first: every row has one, and later than the row before's.
+    void ReadTime(const std::vector<Field>& fields, double& time) {
+        const Field* field = Get(fields, FlightValueId::Time);
+        const std::string column = Column(FlightValueId::Time);
+        if (field->text.empty()) {
+            Fail(lineNumber_, field->column, column + ": every row needs a time");
+        }
+        ReadDecimal(fields, FlightValueId::Time, time);
+        const double previous = anyFrame_ ? previous_.time : 0.0;
+        if (!(time > previous)) {
+            Fail(lineNumber_, field->column,
+                 column + ": " + field->text + " does not come after the row before (each row " +
+                     "is one frame; times must increase, the first above 0)");
+        }
+    }
+
+    // The phase that begins with this row: the first row's, or a new name.
+    void ReadPhase(const std::vector<Field>& fields, std::string& phaseBegins) {
+        phaseBegins.clear();
+        if (const Field* phase = Get(fields, FlightValueId::Phase)) {
+            if (!phase->text.empty() && phase->text != phase_) {
+                phaseBegins = phase->text;
+            }
+        }
+        if (!anyFrame_ && phaseBegins.empty()) {
+            phaseBegins = "flight";
+        }
+        if (!phaseBegins.empty()) {
+            phase_ = phaseBegins;
         }
     }
 
@@ -334,47 +363,29 @@ private:
         // FlightFrame in the first row); events apply to their own row only.
         frame = anyFrame_ ? previous_ : FlightFrame{};
         frame.events = 0;
-        const Field* time = Get(fields, kTime);
-        if (time->text.empty()) {
-            Fail(lineNumber_, time->column, "time: every row needs a time");
-        }
-        ReadDecimal(fields, kTime, frame.time);
-        const double previous = anyFrame_ ? previous_.time : 0.0;
-        if (!(frame.time > previous)) {
-            Fail(lineNumber_, time->column,
-                 "time: " + time->text + " does not come after the row before (each row is one " +
-                     "frame; times must increase, the first above 0)");
-        }
-        ReadFloat(fields, kAirSpeed, frame.airSpeed);
-        ReadFloat(fields, kVerticalSpeed, frame.verticalSpeed);
-        ReadDecimal(fields, kPitch, frame.pitch);
-        ReadDecimal(fields, kHeading, frame.heading);
-        ReadDecimal(fields, kRoll, frame.roll);
-        ReadInteger(fields, kOnGround, frame.onGround);
-        ReadInteger(fields, kGearUp, frame.gearUp);
-        ReadInteger(fields, kGearDown, frame.gearDown);
-        ReadInteger(fields, kFlaps, frame.flaps);
-        ReadInteger(fields, kGround, frame.groundType);
-        if (const Field* event = Get(fields, kEvent)) {
-            std::string unknown;
-            if (!ParseEvents(event->text, frame.events, unknown)) {
-                Fail(lineNumber_, event->column + event->text.find(unknown),
-                     "event: unknown event \"" + unknown +
-                         "\" (known: pause, resume, end-situation, start-situation, "
-                         "aircraft-lost)");
+        for (const FlightValueBinding& value : kFlightValueBindings) {
+            const FrameField& kept = value.frame;
+            switch (FlightValueOf(value.id).type) {
+            case FlightValueType::Double:
+                if (value.id == FlightValueId::Time) {
+                    ReadTime(fields, frame.*kept.asDouble);
+                } else {
+                    ReadDecimal(fields, value.id, frame.*kept.asDouble);
+                }
+                break;
+            case FlightValueType::Float:
+                ReadFloat(fields, value.id, frame.*kept.asFloat);
+                break;
+            case FlightValueType::Int32:
+                ReadInteger(fields, value.id, frame.*kept.asInt32);
+                break;
+            case FlightValueType::EventNames:
+                ReadEvents(fields, frame.*kept.asEvents);
+                break;
+            case FlightValueType::Text: // the phase, the one text value
+                ReadPhase(fields, phaseBegins);
+                break;
             }
-        }
-        phaseBegins.clear();
-        if (const Field* phase = Get(fields, kPhase)) {
-            if (!phase->text.empty() && phase->text != phase_) {
-                phaseBegins = phase->text;
-            }
-        }
-        if (!anyFrame_ && phaseBegins.empty()) {
-            phaseBegins = "flight";
-        }
-        if (!phaseBegins.empty()) {
-            phase_ = phaseBegins;
         }
         previous_ = frame;
         anyFrame_ = true;
@@ -386,7 +397,7 @@ private:
     std::string phase_;
     std::size_t lineNumber_ = 0;
     bool haveHeader_ = false;
-    std::array<int, kColumnCount> columnOf_{};
+    std::array<int, kFlightValueCount> columnOf_{};
     std::size_t columnCount_ = 0;
 };
 

@@ -26,29 +26,6 @@ double ShareOfFullForce(std::int32_t magnitude) {
     return magnitude / 100.0; // 10000 is full force
 }
 
-double FlightValue(const FlightFrame& f, std::size_t index) {
-    switch (index) {
-    case 0:
-        return f.airSpeed;
-    case 1:
-        return f.verticalSpeed;
-    case 2:
-        return f.pitch;
-    case 3:
-        return f.roll;
-    case 4:
-        return f.onGround;
-    case 5:
-        return f.gearUp;
-    case 6:
-        return f.gearDown;
-    case 7:
-        return f.flaps;
-    default:
-        return f.groundType;
-    }
-}
-
 } // namespace
 
 ReportBuilder::ReportBuilder(ReportHeading heading)
@@ -125,8 +102,9 @@ void ReportBuilder::HoldUntil(double until) {
         }
     }
     if (havePrevious_) {
-        for (std::size_t v = 0; v < kFlightValues; ++v) {
-            grid_.Add(kValueSeries + v, from, until, FlightValue(previous_, v));
+        for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
+            const double value = BindingOf(kDrawnValues[v]).frame.Number(previous_);
+            grid_.Add(kValueSeries + v, from, until, value);
         }
     }
     grid_.Add(kPausedSeries, from, until, paused_ ? 1.0 : 0.0);

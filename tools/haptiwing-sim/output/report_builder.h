@@ -19,6 +19,7 @@
 #pragma once
 
 #include "input/flight.h"
+#include "input/flight_value_bindings.h"
 #include "output/column_grid.h"
 #include "output/effect_tally.h"
 #include "output/flight_events.h"
@@ -65,12 +66,12 @@ struct AircraftUse {
 class ReportBuilder {
 public:
     // The plotted series, in the grid: each effect as felt and as held, the
-    // flight values, the device's pauses.
-    static constexpr std::size_t kFlightValues = 9;
+    // flight values drawn (kDrawnValues, in their order), the device's pauses.
+    static constexpr std::size_t kValueSeriesCount = kDrawnValueCount;
     static constexpr std::size_t kFeltSeries = 0;
     static constexpr std::size_t kHeldSeries = kEffectCount;
     static constexpr std::size_t kValueSeries = 2 * kEffectCount;
-    static constexpr std::size_t kPausedSeries = kValueSeries + kFlightValues;
+    static constexpr std::size_t kPausedSeries = kValueSeries + kValueSeriesCount;
     static constexpr std::size_t kSeriesCount = kPausedSeries + 1;
 
     explicit ReportBuilder(ReportHeading heading = {});

@@ -1,5 +1,6 @@
 #include "output/report_writer.h"
 
+#include "input/flight_value_bindings.h"
 #include "output/html_text.h"
 #include "output/label_rows.h"
 #include "output/replay_findings.h"
@@ -49,20 +50,6 @@ constexpr EffectColour kEffectColours[] = {
     {EffectId::Buff, "#bcbd22"},
 };
 static_assert(OneEntryPerEffect(kEffectColours), "one colour per effect, at its id");
-
-struct ValueLane {
-    const char* label;
-    const char* unit;
-    const char* colour;
-};
-// In the order of the builder's flight value series.
-const ValueLane kValueLanes[ReportBuilder::kFlightValues] = {
-    {"air speed", " km/h", "#1f77b4"}, {"vertical speed", " m/s", "#ff7f0e"},
-    {"pitch", " rad", "#17becf"},      {"roll", " rad", "#9467bd"},
-    {"on ground", "", "#8c564b"},      {"gear up", "", "#e377c2"},
-    {"gear down", "", "#e377c2"},      {"flaps", "", "#2ca02c"},
-    {"surface kind", "", "#7f7f7f"},
-};
 
 const char* const kPhaseShades[] = {"#f3f5f9", "#e6eaf1"};
 
@@ -281,7 +268,7 @@ public:
         std::string body;
         double y = BeginLanes();
         const double lanesTop = y;
-        for (std::size_t v = 0; v < ReportBuilder::kFlightValues; ++v) {
+        for (std::size_t v = 0; v < ReportBuilder::kValueSeriesCount; ++v) {
             ValueLaneDraw(body, v, y);
             y += layout_.valueLane + layout_.laneGap;
         }
@@ -439,17 +426,16 @@ private:
         const double span = high - low > 0 ? high - low : 1.0;
         const double height = layout_.valueLane;
         const auto y = [&](double value) { return top + height - (value - low) / span * height; };
-        const ValueLane& lane = kValueLanes[v];
-        static const char* const kIds[] = {"air_speed", "vertical_speed", "pitch",
-                                           "roll",      "on_ground",      "gear_up",
-                                           "gear_down", "flaps",          "ground"};
-        out += "<g class=\"series\" data-series=\"" + std::string(kIds[v]) + "\">\n";
+        const FlightValue& drawn = FlightValueOf(kDrawnValues[v]);
+        const ValueLane& lane = BindingOf(drawn.id).lane;
+        const std::string unit = *drawn.unit == '\0' ? "" : std::string(" ") + drawn.unit;
+        out += "<g class=\"series\" data-series=\"" + std::string(drawn.column) + "\">\n";
         out += "<rect class=\"lane\" x=\"" + Num(layout_.left) + "\" y=\"" + Num(top) +
                "\" width=\"" + Num(layout_.PlotWidth()) + "\" height=\"" + Num(height) + "\"/>\n";
         out += "<text class=\"lane-name\" x=\"" + Num(layout_.left - 6) + "\" y=\"" +
                Num(top + height / 2 + 4) + "\">" + lane.label + "</text>\n";
         const auto valueText = [&](double value) {
-            return Fixed(value, value == std::floor(value) ? 0 : 2) + lane.unit;
+            return Fixed(value, value == std::floor(value) ? 0 : 2) + unit;
         };
         out += ScaleText(top + layout_.font - 2, valueText(high));
         if (low < 0) {

@@ -1,5 +1,6 @@
 #include "output/trace_writer.h"
 
+#include "input/flight_value_bindings.h"
 #include "shared/number_format.h"
 
 namespace hsim {
@@ -23,9 +24,20 @@ void AppendCsvField(std::string& out, const std::string& text) {
 
 } // namespace
 
+// The frame's number leads; the frame time the plug-in was handed follows the
+// time the frame ends at.
 void AppendTraceHeader(std::string& out) {
-    out += "frame,time,frame_time,air_speed,vertical_speed,pitch,heading,roll,on_ground,gear_up,"
-           "gear_down,flaps,ground,event";
+    out += "frame";
+    for (const FlightValueBinding& value : kFlightValueBindings) {
+        if (value.traceDecimals == kNotTraced) {
+            continue;
+        }
+        out += ',';
+        out += FlightValueOf(value.id).column;
+        if (value.id == FlightValueId::Time) {
+            out += ",frame_time";
+        }
+    }
     for (const EffectRosterEntry& effect : kEffectRoster) {
         out += ',';
         out += effect.name;
@@ -36,29 +48,38 @@ void AppendTraceHeader(std::string& out) {
     out += '\n';
 }
 
+void AppendFlightValue(std::string& out, const FlightValueBinding& value, const FlightFrame& f,
+                       int decimals) {
+    switch (FlightValueOf(value.id).type) {
+    case FlightValueType::Double:
+    case FlightValueType::Float:
+        AppendFixed(out, value.frame.Number(f), decimals);
+        break;
+    case FlightValueType::Int32:
+        AppendInt(out, f.*value.frame.asInt32);
+        break;
+    case FlightValueType::EventNames:
+        out += EventNames(f.*value.frame.asEvents);
+        break;
+    case FlightValueType::Text:
+        break;
+    }
+}
+
 void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& f, float frameTime,
                     const FrameRecord& r) {
     AppendInt(out, static_cast<std::int64_t>(index + 1));
-    out += ',';
-    AppendFixed(out, f.time, 4);
-    out += ',';
-    AppendFixed(out, frameTime, 6);
-    out += ',';
-    AppendFixed(out, f.airSpeed, 3);
-    out += ',';
-    AppendFixed(out, f.verticalSpeed, 3);
-    out += ',';
-    AppendFixed(out, f.pitch, 5);
-    out += ',';
-    AppendFixed(out, f.heading, 5);
-    out += ',';
-    AppendFixed(out, f.roll, 5);
-    for (std::int32_t flag : {f.onGround, f.gearUp, f.gearDown, f.flaps, f.groundType}) {
+    for (const FlightValueBinding& value : kFlightValueBindings) {
+        if (value.traceDecimals == kNotTraced) {
+            continue;
+        }
         out += ',';
-        AppendInt(out, flag);
+        AppendFlightValue(out, value, f, value.traceDecimals);
+        if (value.id == FlightValueId::Time) {
+            out += ',';
+            AppendFixed(out, frameTime, 6);
+        }
     }
-    out += ',';
-    out += EventNames(f.events);
     for (int e = 0; e < kEffectCount; ++e) {
         out += r.Plays(e) ? ",1," : ",0,";
         AppendInt(out, r.magnitude[e]);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "input/flight.h"
+#include "input/flight_value_bindings.h"
 #include "shared/flight_record.h"
 
 #include <cstddef>
@@ -12,6 +13,10 @@
 
 namespace hsim {
 
+// One value of a frame as trace.csv writes it, a decimal one with `decimals`
+// (0 to 9); nothing for a value the frame does not keep.
+void AppendFlightValue(std::string& out, const FlightValueBinding& value, const FlightFrame& frame,
+                       int decimals);
 // Row by row, for writing as the flight goes.
 void AppendTraceHeader(std::string& out);
 // `index`: the frame's place in the flight, from 0.

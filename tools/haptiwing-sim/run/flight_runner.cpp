@@ -1,6 +1,7 @@
 #include "run/flight_runner.h"
 
 #include "input/file_bytes.h"
+#include "input/flight_value_bindings.h"
 #include "input/stick_presets.h"
 #include "run/frame_recorder.h"
 #include "run/stop_request.h"
@@ -33,19 +34,6 @@ public:
 private:
     fs::path previous_;
 };
-
-void ApplyValues(const FlightFrame& frame, standin::FlightState& state) {
-    state.orientation[0] = frame.pitch;
-    state.orientation[1] = frame.heading;
-    state.orientation[2] = frame.roll;
-    state.airSpeed = frame.airSpeed;
-    state.verticalSpeed = frame.verticalSpeed;
-    state.onGround = frame.onGround;
-    state.gearUp = frame.gearUp;
-    state.gearDown = frame.gearDown;
-    state.flapsPosition = frame.flaps;
-    state.groundType = frame.groundType;
-}
 
 // The names of what is flown, which the record carries.
 void NameRecord(const FlightSource& flight, const FlyOptions& options, FlightRecord& record) {
