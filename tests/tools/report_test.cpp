@@ -369,6 +369,38 @@ TEST_F(CircuitReport, PlotsAreWellFormedSvgWithOneSeriesPerEffect) {
     }
 }
 
+TEST_F(CircuitReport, TheValuePlotHasALaneForEachDrawnValueWithItsNameAndUnit) {
+    struct Lane {
+        std::string series;
+        std::string name;
+        std::string unit; // after the top of the lane's scale
+    };
+    const std::vector<Lane> expected = {
+        {"air_speed", "air speed", " km/h"}, {"vertical_speed", "vertical speed", " m/s"},
+        {"pitch", "pitch", " rad"},          {"roll", "roll", " rad"},
+        {"on_ground", "on ground", ""},      {"gear_up", "gear up", ""},
+        {"gear_down", "gear down", ""},      {"flaps", "flaps", ""},
+        {"ground", "surface kind", ""},
+    };
+    const std::regex lane("<g class=\"series\" data-series=\"([a-z_]+)\">\n<rect [^>]*/>\n"
+                          "<text class=\"lane-name\" [^>]*>([^<]*)</text>\n"
+                          "<text class=\"scale\" [^>]*>-?[0-9.]+([^<0-9.]*)</text>");
+    const auto blocks = SvgBlocks(html);
+    ASSERT_EQ(blocks.size(), 4u);
+    for (const std::size_t b : {2u, 3u}) { // the value plot, wide and narrow
+        std::vector<std::string> found;
+        for (auto m = std::sregex_iterator(blocks[b].begin(), blocks[b].end(), lane);
+             m != std::sregex_iterator(); ++m) {
+            found.push_back((*m)[1].str() + "|" + (*m)[2].str() + "|" + (*m)[3].str());
+        }
+        std::vector<std::string> wanted;
+        for (const Lane& l : expected) {
+            wanted.push_back(l.series + "|" + l.name + "|" + l.unit);
+        }
+        EXPECT_EQ(found, wanted) << "plot " << b;
+    }
+}
+
 TEST_F(CircuitReport, NoTwoLabelsOverlap) {
     const std::regex label("<text class=\"(phase|event)-name\" x=\"([0-9.]+)\" "
                            "y=\"([0-9.]+)\">([^<]*)</text>");
