@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstring>
+#include <optional>
 #include <vector>
 
 namespace hsim {
@@ -65,17 +66,7 @@ const char kExitCodes[] = "Exit status: 0 done, 1 check-ini found warnings, 2 wr
                           "could not be loaded, an output file not written or no joystick "
                           "found by the system, 5 stopped by Ctrl+C.";
 
-} // namespace
-
-int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
-    CLI::App app{"haptiwing-sim: flies a flight through the Haptiwing plug-in with a simulated "
-                 "force-feedback joystick and shows what the stick would feel, or plays it on "
-                 "your own joystick (--stick system).",
-                 "haptiwing-sim"};
-    app.footer(kExitCodes);
-    app.require_subcommand(1);
-
-    FlyArguments fly;
+CLI::App* AddFlyCommand(CLI::App& app, FlyArguments& fly) {
     fly.stick = kDefaultStick;
     CLI::App* flyCommand = app.add_subcommand(
         "fly", "Fly a flight (the built-in circuit when no FLIGHT is given) and write trace.csv, "
@@ -102,22 +93,32 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
                          "Play the flight at its own pace, frame by frame on the clock (always so "
                          "with --stick system)");
     flyCommand->footer(StickHelp() + "\n" + kExitCodes);
+    return flyCommand;
+}
 
-    std::string iniFile;
+void AddCheckIniCommand(CLI::App& app, std::string& iniFile) {
     CLI::App* checkCommand = app.add_subcommand(
         "check-ini", "Show what the plug-in will make of an INI file: the values of every "
                      "aircraft section, whether it counts as found, and warnings");
     checkCommand->add_option("FILE", iniFile, "The INI file")->required();
     checkCommand->footer(kExitCodes);
+}
 
-    // CLI11 would only say that a command is required.
+// CLI11 would only say that a command is required.
+bool UnknownCommand(int argc, const char* const* argv, std::ostream& err) {
     const std::string first = argc > 1 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != "fly" && first != "check-ini") {
         err << "haptiwing-sim: unknown command \"" << argv[1]
             << "\" (commands: fly, check-ini; see --help)\n";
-        return kExitUsage;
+        return true;
     }
+    return false;
+}
 
+// The command line read into the commands' arguments; else the exit status
+// of the help shown or of the error told.
+std::optional<int> Parse(CLI::App& app, int argc, const char* const* argv, std::ostream& out,
+                         std::ostream& err) {
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& help) {
@@ -130,14 +131,43 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         app.exit(error, out, err);
         return kExitUsage;
     }
+    return std::nullopt;
+}
 
+bool EmptyOption(const CLI::App& flyCommand, std::ostream& err) {
+    for (const NonEmptyOption& option : kNonEmptyOptions) {
+        if (flyCommand.count(option.name) > 0 &&
+            flyCommand.get_option(option.name)->as<std::string>().empty()) {
+            err << "haptiwing-sim: " << option.name << " is empty: " << option.hint << "\n";
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& err) {
+    CLI::App app{"haptiwing-sim: flies a flight through the Haptiwing plug-in with a simulated "
+                 "force-feedback joystick and shows what the stick would feel, or plays it on "
+                 "your own joystick (--stick system).",
+                 "haptiwing-sim"};
+    app.footer(kExitCodes);
+    app.require_subcommand(1);
+    FlyArguments fly;
+    const CLI::App* flyCommand = AddFlyCommand(app, fly);
+    std::string iniFile;
+    AddCheckIniCommand(app, iniFile);
+
+    if (UnknownCommand(argc, argv, err)) {
+        return kExitUsage;
+    }
+    if (const std::optional<int> status = Parse(app, argc, argv, out, err)) {
+        return *status;
+    }
     if (flyCommand->parsed()) {
-        for (const NonEmptyOption& option : kNonEmptyOptions) {
-            if (flyCommand->count(option.name) > 0 &&
-                flyCommand->get_option(option.name)->as<std::string>().empty()) {
-                err << "haptiwing-sim: " << option.name << " is empty: " << option.hint << "\n";
-                return kExitUsage;
-            }
+        if (EmptyOption(*flyCommand, err)) {
+            return kExitUsage;
         }
         return RunFly(fly, out, err);
     }

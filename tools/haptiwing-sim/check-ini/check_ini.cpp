@@ -344,14 +344,7 @@ std::string Float(float value) {
     return whole == value ? Fixed(value, 0) : Fixed(value, 6);
 }
 
-} // namespace
-
-IniReport AnalyseIni(const IniFile& file) {
-    return Analyser(file).Run();
-}
-
-std::string FormatIniReport(const IniReport& report, const std::string& fileName) {
-    std::string out;
+void OptionsSection(std::string& out, const IniReport& report) {
     const GlobalOptions& o = report.options;
     out += std::string("[") + kOptionsSection + "]" +
            (report.hasOptionsSection ? "" : " (missing: defaults)") + "\n";
@@ -364,47 +357,67 @@ std::string FormatIniReport(const IniReport& report, const std::string& fileName
             (o.UseBuffetingEffect == 1 ? " (stall buffet on)" : " (stall buffet off)"));
     Row(out, "GlobalJoystickGain",
         ReadAs(report.optionsRead.GlobalJoystickGain, "gain " + std::to_string(o.JoystickGain)));
+}
 
-    for (const AircraftReport& aircraft : report.aircraft) {
-        const AircraftValues& read = aircraft.read;
-        const AircraftProfile& p = aircraft.profile;
-        out += "\n[" + aircraft.section + "] ";
-        out += aircraft.found() ? "found" : "NOT FOUND";
-        out += " (" + std::to_string(aircraft.defaults) + " of " +
-               std::to_string(kAircraftKeyCount) + " keys at their defaults";
-        out += aircraft.found() ? ")\n"
-                                : "; " + std::to_string(kDefaultsOfAMissingSection) +
-                                      " or more count as missing)\n";
-        Row(out, "LowestSpeed", Speed(read.LowestSpeed, p.LowestSpeed));
-        Row(out, "LowestFlapSpeed", Speed(read.LowestFlapSpeed, p.LowestFlapSpeed));
-        Row(out, "HighestSpeed", ReadAs(read.HighestSpeed, std::to_string(p.HighestSpeed)));
-        Row(out, "SpringScale", Float(p.SpringScale) + " (8000 / HighestSpeed)");
-        Row(out, "AccelerationRollFactor",
-            ReadAs(read.AccelerationRollFactor, "RollScale " + Float(p.RollScale)));
-        Row(out, "AccelerationPitchFactor",
-            ReadAs(read.AccelerationPitchFactor, "PitchScale " + Float(p.PitchScale)));
-        Row(out, "FlapsPositionNbr", std::to_string(read.FlapsPositionNbr));
-        if (p.LowestFlapSpeed != kSpeedNotSet && read.FlapsPositionNbr > 0 &&
-            read.FlapsPositionNbr <= kLongestStallList) {
-            std::string stalls;
-            for (std::int32_t flaps = 0; flaps <= p.FlapsPositionNbr; ++flaps) {
-                stalls += (flaps == 0 ? "" : ", ") + std::to_string(flaps) + ": " +
-                          std::to_string(StallSpeedForFlaps(p, flaps));
-            }
-            Row(out, "stall speed by flaps", stalls);
+// The stall speeds by flap position and the buffet they bring, or why none.
+void StallRows(std::string& out, const AircraftReport& aircraft, const GlobalOptions& o) {
+    const AircraftValues& read = aircraft.read;
+    const AircraftProfile& p = aircraft.profile;
+    if (p.LowestFlapSpeed != kSpeedNotSet && read.FlapsPositionNbr > 0 &&
+        read.FlapsPositionNbr <= kLongestStallList) {
+        std::string stalls;
+        for (std::int32_t flaps = 0; flaps <= p.FlapsPositionNbr; ++flaps) {
+            stalls += (flaps == 0 ? "" : ", ") + std::to_string(flaps) + ": " +
+                      std::to_string(StallSpeedForFlaps(p, flaps));
         }
-        if (p.LowestFlapSpeed == kSpeedNotSet) {
-            Row(out, "stall buffet", "none (needs \"LowestFlapSpeed\")");
-        } else if (o.UseBuffetingEffect != 1) {
-            Row(out, "stall buffet", "none (\"UseBuffetingEffect\" is not 1)");
-        } else {
-            Row(out, "stall buffet",
-                "within " + std::to_string(kBuffetBand - 1) + " of the stall speed, " +
-                    std::to_string(BuffetMagnitude(0)) + " at it down to " +
-                    std::to_string(BuffetMagnitude(kBuffetBand - 1)));
-        }
+        Row(out, "stall speed by flaps", stalls);
     }
+    if (p.LowestFlapSpeed == kSpeedNotSet) {
+        Row(out, "stall buffet", "none (needs \"LowestFlapSpeed\")");
+    } else if (o.UseBuffetingEffect != 1) {
+        Row(out, "stall buffet", "none (\"UseBuffetingEffect\" is not 1)");
+    } else {
+        Row(out, "stall buffet",
+            "within " + std::to_string(kBuffetBand - 1) + " of the stall speed, " +
+                std::to_string(BuffetMagnitude(0)) + " at it down to " +
+                std::to_string(BuffetMagnitude(kBuffetBand - 1)));
+    }
+}
 
+void AircraftSection(std::string& out, const AircraftReport& aircraft, const GlobalOptions& o) {
+    const AircraftValues& read = aircraft.read;
+    const AircraftProfile& p = aircraft.profile;
+    out += "\n[" + aircraft.section + "] ";
+    out += aircraft.found() ? "found" : "NOT FOUND";
+    out += " (" + std::to_string(aircraft.defaults) + " of " + std::to_string(kAircraftKeyCount) +
+           " keys at their defaults";
+    out += aircraft.found()
+               ? ")\n"
+               : "; " + std::to_string(kDefaultsOfAMissingSection) + " or more count as missing)\n";
+    Row(out, "LowestSpeed", Speed(read.LowestSpeed, p.LowestSpeed));
+    Row(out, "LowestFlapSpeed", Speed(read.LowestFlapSpeed, p.LowestFlapSpeed));
+    Row(out, "HighestSpeed", ReadAs(read.HighestSpeed, std::to_string(p.HighestSpeed)));
+    Row(out, "SpringScale", Float(p.SpringScale) + " (8000 / HighestSpeed)");
+    Row(out, "AccelerationRollFactor",
+        ReadAs(read.AccelerationRollFactor, "RollScale " + Float(p.RollScale)));
+    Row(out, "AccelerationPitchFactor",
+        ReadAs(read.AccelerationPitchFactor, "PitchScale " + Float(p.PitchScale)));
+    Row(out, "FlapsPositionNbr", std::to_string(read.FlapsPositionNbr));
+    StallRows(out, aircraft, o);
+}
+
+} // namespace
+
+IniReport AnalyseIni(const IniFile& file) {
+    return Analyser(file).Run();
+}
+
+std::string FormatIniReport(const IniReport& report, const std::string& fileName) {
+    std::string out;
+    OptionsSection(out, report);
+    for (const AircraftReport& aircraft : report.aircraft) {
+        AircraftSection(out, aircraft, report.options);
+    }
     out += "\n";
     if (report.warnings.empty()) {
         out += "no warnings\n";

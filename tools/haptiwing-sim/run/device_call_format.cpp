@@ -64,25 +64,15 @@ std::string EffectDetails(const simdi::EffectParams& e, DWORD flags, Kind kind) 
     return details;
 }
 
-} // namespace
+bool CountsReferences(simdi::Method method) {
+    return method == simdi::Method::DirectInputAddRef ||
+           method == simdi::Method::DirectInputRelease || method == simdi::Method::DeviceAddRef ||
+           method == simdi::Method::DeviceRelease || method == simdi::Method::EffectAddRef ||
+           method == simdi::Method::EffectRelease;
+}
 
-DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size_t frame,
-                                  const char* stage) {
-    DeviceCallRecord record;
-    record.frame = frame;
-    record.stage = stage;
-    record.method = simdi::MethodName(call.method);
-    record.object = call.object;
-    record.effect = effect >= 0 ? kEffectRoster[effect].name : "";
-    record.effectIndex = effect;
-    record.code = call.result;
-    const bool counts =
-        call.method == simdi::Method::DirectInputAddRef ||
-        call.method == simdi::Method::DirectInputRelease ||
-        call.method == simdi::Method::DeviceAddRef || call.method == simdi::Method::DeviceRelease ||
-        call.method == simdi::Method::EffectAddRef || call.method == simdi::Method::EffectRelease;
-    record.result = counts ? ResultHex(call.result) : ResultText(call.result);
-    const Kind kind = effect >= 0 ? EffectFamilyOf(kEffectRoster[effect].kind) : Kind::kNone;
+// The calls that set an effect's parameters; false for any other.
+bool ParametersCall(DeviceCallRecord& record, const simdi::Call& call, Kind kind) {
     std::string& details = record.details;
     switch (call.method) {
     case simdi::Method::CreateEffect:
@@ -92,7 +82,7 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
         record.startDelay = call.effect.dwStartDelay;
         Add(details, "created " + Int(call.created));
         Add(details, EffectDetails(call.effect, DIEP_ALLPARAMS, kind));
-        break;
+        return true;
     case simdi::Method::SetParameters:
         record.kind = CallKind::SetParameters;
         record.flags = call.flags;
@@ -100,26 +90,44 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
         record.startDelay = call.effect.dwStartDelay;
         Add(details, "flags " + Hex32(call.flags));
         Add(details, EffectDetails(call.effect, call.flags, kind));
-        break;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The calls that start and stop effects or the device; false for any other.
+bool PlayCall(DeviceCallRecord& record, const simdi::Call& call) {
+    std::string& details = record.details;
+    switch (call.method) {
     case simdi::Method::Start:
         record.kind = CallKind::Start;
         record.value = call.iterations;
         Add(details, "iterations " + (call.iterations == INFINITE ? std::string("infinite")
                                                                   : Int(call.iterations)));
         Add(details, "flags " + Hex32(call.flags));
-        break;
-    case simdi::Method::SetProperty:
-    case simdi::Method::GetProperty:
-        Add(details, "property " + Int(static_cast<std::int64_t>(call.property)) + " data " +
-                         Int(call.propertyData));
-        break;
+        return true;
     case simdi::Method::Stop:
         record.kind = CallKind::Stop;
-        break;
+        return true;
     case simdi::Method::SendForceFeedbackCommand:
         record.kind = CallKind::Command;
         record.value = call.flags;
         Add(details, "flags " + Hex32(call.flags));
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The calls that find and set up the device, with what they pass.
+void SetupCall(DeviceCallRecord& record, const simdi::Call& call) {
+    std::string& details = record.details;
+    switch (call.method) {
+    case simdi::Method::SetProperty:
+    case simdi::Method::GetProperty:
+        Add(details, "property " + Int(static_cast<std::int64_t>(call.property)) + " data " +
+                         Int(call.propertyData));
         break;
     case simdi::Method::SetCooperativeLevel:
     case simdi::Method::EnumDevices:
@@ -141,6 +149,26 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
         break;
     default:
         break;
+    }
+}
+
+} // namespace
+
+DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size_t frame,
+                                  const char* stage) {
+    DeviceCallRecord record;
+    record.frame = frame;
+    record.stage = stage;
+    record.method = simdi::MethodName(call.method);
+    record.object = call.object;
+    record.effect = effect >= 0 ? kEffectRoster[effect].name : "";
+    record.effectIndex = effect;
+    record.code = call.result;
+    record.result =
+        CountsReferences(call.method) ? ResultHex(call.result) : ResultText(call.result);
+    const Kind kind = effect >= 0 ? EffectFamilyOf(kEffectRoster[effect].kind) : Kind::kNone;
+    if (!ParametersCall(record, call, kind) && !PlayCall(record, call)) {
+        SetupCall(record, call);
     }
     return record;
 }
