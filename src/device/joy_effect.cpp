@@ -103,19 +103,19 @@ CJoyEffect::CJoyEffect(IDirectInputDevice8A* device, LONG kind, DWORD axis, LONG
     // The LONG fields are read through their unsigned counterpart, as the
     // DWORD ones are read back as LONG.
     switch (EffectFamilyOf(m_nKind)) {
-    case EffectFamily::kCondition:
+    case EffectFamily::Condition:
         m_pMagnitude = &m_diCondition[0].dwPositiveSaturation;
         break;
-    case EffectFamily::kConstantForce:
+    case EffectFamily::ConstantForce:
         m_pMagnitude = reinterpret_cast<const DWORD*>(&m_diConstantForce.lMagnitude);
         break;
-    case EffectFamily::kRamp:
+    case EffectFamily::Ramp:
         m_pMagnitude = reinterpret_cast<const DWORD*>(&m_diRampForce.lEnd);
         break;
-    case EffectFamily::kPeriodic:
+    case EffectFamily::Periodic:
         m_pMagnitude = &m_diPeriodic.dwMagnitude;
         break;
-    case EffectFamily::kNone:
+    case EffectFamily::None:
         m_pMagnitude = &kNoMagnitude;
         break;
     }
@@ -133,23 +133,23 @@ CJoyEffect::~CJoyEffect() {
 
 bool CJoyEffect::PointAtParameters(DWORD conditionRecords) {
     switch (EffectFamilyOf(m_nKind)) {
-    case EffectFamily::kCondition:
+    case EffectFamily::Condition:
         m_diEffect.lpvTypeSpecificParams = m_diCondition;
         m_diEffect.cbTypeSpecificParams = conditionRecords * sizeof(DICONDITION);
         return true;
-    case EffectFamily::kConstantForce:
+    case EffectFamily::ConstantForce:
         m_diEffect.lpvTypeSpecificParams = &m_diConstantForce;
         m_diEffect.cbTypeSpecificParams = sizeof(DICONSTANTFORCE);
         return true;
-    case EffectFamily::kRamp:
+    case EffectFamily::Ramp:
         m_diEffect.lpvTypeSpecificParams = &m_diRampForce;
         m_diEffect.cbTypeSpecificParams = sizeof(DIRAMPFORCE);
         return true;
-    case EffectFamily::kPeriodic:
+    case EffectFamily::Periodic:
         m_diEffect.lpvTypeSpecificParams = &m_diPeriodic;
         m_diEffect.cbTypeSpecificParams = sizeof(DIPERIODIC);
         return true;
-    case EffectFamily::kNone:
+    case EffectFamily::None:
         break;
     }
     return false;
@@ -189,7 +189,7 @@ HRESULT CJoyEffect::CreateEffect(DWORD gain) {
         LogWrite("***** CJoyEffect::CreateEffect(); FAILED");
         return E_FAIL;
     }
-    if (EffectFamilyOf(m_nKind) == EffectFamily::kRamp) {
+    if (EffectFamilyOf(m_nKind) == EffectFamily::Ramp) {
         m_diEffect.dwDuration = kRampDuration;
     }
 
@@ -218,27 +218,27 @@ HRESULT CJoyEffect::ChangeMagnitude(LONG value) {
     }
     DWORD flags = 0;
     switch (EffectFamilyOf(m_nKind)) {
-    case EffectFamily::kCondition:
+    case EffectFamily::Condition:
         for (DICONDITION& condition : m_diCondition) {
             condition.dwPositiveSaturation = static_cast<DWORD>(value);
             condition.dwNegativeSaturation = static_cast<DWORD>(value);
         }
         flags = kMagnitudeFlags;
         break;
-    case EffectFamily::kConstantForce:
+    case EffectFamily::ConstantForce:
         m_diConstantForce.lMagnitude = value;
         flags = kMagnitudeFlags;
         break;
-    case EffectFamily::kRamp:
+    case EffectFamily::Ramp:
         m_diRampForce.lStart = Negated(value);
         m_diRampForce.lEnd = value;
         flags = kMagnitudeNoRestartFlags;
         break;
-    case EffectFamily::kPeriodic:
+    case EffectFamily::Periodic:
         m_diPeriodic.dwMagnitude = static_cast<DWORD>(value);
         flags = kMagnitudeNoRestartFlags;
         break;
-    case EffectFamily::kNone:
+    case EffectFamily::None:
         LogWrite("***** CJoyEffect::ChangeMagnitude(); FAILED");
         return E_FAIL;
     }
@@ -258,7 +258,7 @@ HRESULT CJoyEffect::ChangeDuration(float seconds) {
 }
 
 HRESULT CJoyEffect::ChangePeriod(float seconds) {
-    if (!m_bCreated || EffectFamilyOf(m_nKind) != EffectFamily::kPeriodic) {
+    if (!m_bCreated || EffectFamilyOf(m_nKind) != EffectFamily::Periodic) {
         return E_FAIL;
     }
     m_diPeriodic.dwPeriod = Microseconds(seconds);
@@ -277,7 +277,7 @@ HRESULT CJoyEffect::ChangeStartDelay(float seconds) {
 }
 
 HRESULT CJoyEffect::ChangeDeadBand(LONG value) {
-    if (!m_bCreated || EffectFamilyOf(m_nKind) != EffectFamily::kCondition) {
+    if (!m_bCreated || EffectFamilyOf(m_nKind) != EffectFamily::Condition) {
         return E_FAIL;
     }
     for (DICONDITION& condition : m_diCondition) {

@@ -19,22 +19,22 @@ constexpr LONG JOYEFF_SQUARE = 9;
 constexpr LONG JOYEFF_SAWTOOTHUP = 10;
 constexpr LONG JOYEFF_SAWTOOTHDOWN = 11;
 
-enum class EffectFamily { kCondition, kConstantForce, kRamp, kPeriodic, kNone };
+enum class EffectFamily { Condition, ConstantForce, Ramp, Periodic, None };
 
 inline EffectFamily EffectFamilyOf(LONG kind) {
     if (kind >= JOYEFF_SPRING && kind <= JOYEFF_FRICTION) {
-        return EffectFamily::kCondition;
+        return EffectFamily::Condition;
     }
     if (kind == JOYEFF_CONSTANTFORCE) {
-        return EffectFamily::kConstantForce;
+        return EffectFamily::ConstantForce;
     }
     if (kind == JOYEFF_RAMPFORCE) {
-        return EffectFamily::kRamp;
+        return EffectFamily::Ramp;
     }
     if (kind >= JOYEFF_SINE && kind <= JOYEFF_SAWTOOTHDOWN) {
-        return EffectFamily::kPeriodic;
+        return EffectFamily::Periodic;
     }
-    return EffectFamily::kNone;
+    return EffectFamily::None;
 }
 
 // Axis argument for a two-axis effect on X and Y with a polar direction in

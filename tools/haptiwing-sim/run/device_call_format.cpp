@@ -25,22 +25,22 @@ std::string Int(std::int64_t value) {
 // What the type-specific bytes say, by the effect's kind.
 std::string TypeSpecific(const simdi::EffectParams& e, Kind kind) {
     switch (kind) {
-    case Kind::kConstantForce:
+    case Kind::ConstantForce:
         return "magnitude " + Int(simdi::TypeSpecificAs<DICONSTANTFORCE>(e).lMagnitude);
-    case Kind::kRamp: {
+    case Kind::Ramp: {
         const auto ramp = simdi::TypeSpecificAs<DIRAMPFORCE>(e);
         return "ramp " + Int(ramp.lStart) + " to " + Int(ramp.lEnd);
     }
-    case Kind::kPeriodic: {
+    case Kind::Periodic: {
         const auto periodic = simdi::TypeSpecificAs<DIPERIODIC>(e);
         return "magnitude " + Int(periodic.dwMagnitude) + " period " + Int(periodic.dwPeriod);
     }
-    case Kind::kCondition: {
+    case Kind::Condition: {
         const auto condition = simdi::TypeSpecificAs<DICONDITION>(e);
         return "coefficient " + Int(condition.lPositiveCoefficient) + " saturation " +
                Int(condition.dwPositiveSaturation) + " dead band " + Int(condition.lDeadBand);
     }
-    case Kind::kNone:
+    case Kind::None:
         break;
     }
     return "type-specific " + Int(e.cbTypeSpecificParams) + " bytes";
@@ -166,7 +166,7 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
     record.code = call.result;
     record.result =
         CountsReferences(call.method) ? ResultHex(call.result) : ResultText(call.result);
-    const Kind kind = effect >= 0 ? EffectFamilyOf(kEffectRoster[effect].kind) : Kind::kNone;
+    const Kind kind = effect >= 0 ? EffectFamilyOf(kEffectRoster[effect].kind) : Kind::None;
     if (!ParametersCall(record, call, kind) && !PlayCall(record, call)) {
         SetupCall(record, call);
     }
