@@ -7,6 +7,7 @@
 #include "output/report_style.h"
 #include "output/report_tables.h"
 #include "shared/number_format.h"
+#include "support/log_lines.h"
 
 namespace hsim {
 
@@ -49,9 +50,9 @@ void Findings(std::string& out, const ReportBuilder& report) {
             }
         }
         out += "<p class=\"finding\"><strong>The stick has only one actuated axis (X)</strong> "
-               "(the plug-in logged &ldquo;**** g_dwNumForceFeedbackAxis &lt; 2 !&rdquo;): the "
-               "effects along Y (" +
-               effects + ") are sent to the device but not felt.</p>\n";
+               "(the plug-in logged &ldquo;" +
+               Escape(kLogFewerThanTwoAxes) + "&rdquo;): the effects along Y (" + effects +
+               ") are sent to the device but not felt.</p>\n";
     }
     const std::string refused = RefusedEffects(report);
     if (!refused.empty()) {
