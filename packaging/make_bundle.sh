@@ -3,9 +3,12 @@
 #   <dist>/Haptiwing/   Vyro_Haptiwing.dll, Haptiwing.ini, INSTALL.txt at the
 #                       top (what goes into Modules/Pc, and the guide);
 #                       tools/ with haptiwing-sim.exe, the simulated
-#                       dinput8.dll it imports and the sample flights, kept
-#                       away from the DLL a pilot copies into the simulator
-#   <dist>/Haptiwing.tar.gz
+#                       dinput8.dll it imports, the sample flights and
+#                       flight-format.txt (docs/flight-format.md, which
+#                       describes them), kept away from the DLL a pilot
+#                       copies into the simulator
+#   <dist>/Haptiwing.zip     the folder for Windows, whose Explorer opens it
+#   <dist>/Haptiwing.tar.gz  the same folder for the rest
 # Every text file gets CR LF line ends, as Windows editors expect.
 # usage: make_bundle.sh WINDOWS_BIN SOURCE_DIR DIST_DIR
 set -euo pipefail
@@ -14,15 +17,18 @@ source_dir=$2
 dist=$3
 
 bundle="$dist/Haptiwing"
-rm -rf "$bundle" "$dist/Haptiwing.tar.gz"
+rm -rf "$bundle" "$dist/Haptiwing.tar.gz" "$dist/Haptiwing.zip"
 mkdir -p "$bundle/tools/flights"
 cp "$bin/Vyro_Haptiwing.dll" "$bundle/"
 cp "$source_dir/samples/Haptiwing.ini" "$bundle/Haptiwing.ini"
 cp "$source_dir/packaging/INSTALL.txt" "$bundle/INSTALL.txt"
 cp "$bin/haptiwing-sim.exe" "$bin/dinput8.dll" "$bundle/tools/"
 cp "$source_dir"/samples/flights/*.csv "$bundle/tools/flights/"
+cp "$source_dir/docs/flight-format.md" "$bundle/tools/flight-format.txt"
 
-for text in "$bundle/INSTALL.txt" "$bundle/Haptiwing.ini" "$bundle"/tools/flights/*.csv; do
+for text in "$bundle/INSTALL.txt" "$bundle/Haptiwing.ini" "$bundle/tools/flight-format.txt" \
+    "$bundle"/tools/flights/*.csv; do
     sed -i 's/\r*$/\r/' "$text"
 done
 tar -C "$dist" -czf "$dist/Haptiwing.tar.gz" Haptiwing
+(cd "$dist" && zip -q -r -X Haptiwing.zip Haptiwing)

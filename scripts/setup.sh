@@ -3,8 +3,8 @@
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
 # cross compiler, Wine (32-bit) to run the Windows build, clang 14 with its
 # sanitizer and libFuzzer runtimes for the fuzz preset, clang-format 14 for the
-# format check (scripts/check_format.sh), and Chromium to render the replay
-# report headless.
+# format check (scripts/check_format.sh), Chromium to render the replay report
+# headless, and zip and unzip for the release bundle's archive.
 #
 #   scripts/setup.sh          the builds' packages
 #   scripts/setup.sh guest    what the guest suite needs besides (QEMU, debootstrap)
@@ -28,6 +28,8 @@ build_packages=(
     python3
     chromium
     fonts-dejavu-core
+    zip
+    unzip
 )
 guest_packages=(
     qemu-system-x86

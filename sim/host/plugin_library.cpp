@@ -48,6 +48,19 @@ std::string CopyName(const std::string& path) {
     return stem + ".copy-" + std::to_string(process) + "-" + std::to_string(counter++) + extension;
 }
 
+#ifndef _WIN32
+// The loader's message names the copy it was given; the user knows the
+// library by the name they gave.
+std::string NamingTheOriginal(std::string message, const std::string& copy,
+                              const std::string& original) {
+    for (std::size_t at = message.find(copy); at != std::string::npos;
+         at = message.find(copy, at + original.size())) {
+        message.replace(at, copy.size(), original);
+    }
+    return message;
+}
+#endif
+
 template <typename Fn>
 Fn Resolve(void* handle, const char* name) {
 #ifdef _WIN32
@@ -78,14 +91,13 @@ PluginLibrary::PluginLibrary(const std::string& path) : copyPath_(CopyName(path)
 #ifdef _WIN32
     handle_ = LoadLibraryA(copyPath_.c_str());
     if (handle_ == nullptr) {
-        error_ =
-            "LoadLibrary failed for " + copyPath_ + ", error " + std::to_string(GetLastError());
+        error_ = "LoadLibrary failed for " + path + ", error " + std::to_string(GetLastError());
         return;
     }
 #else
     handle_ = dlopen(copyPath_.c_str(), RTLD_NOW | RTLD_LOCAL);
     if (handle_ == nullptr) {
-        error_ = std::string("dlopen failed: ") + dlerror();
+        error_ = "dlopen failed: " + NamingTheOriginal(dlerror(), copyPath_, path);
         return;
     }
 #endif

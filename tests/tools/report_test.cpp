@@ -25,7 +25,7 @@ namespace {
 enum Effect { kTaxi, kTouchdown = 1, kXSpring = 7, kYSpring = 8, kGearLock = 9, kRollPush = 10 };
 
 hsim::ReportHeading Heading() {
-    return {"test flight", "Test <aircraft> & co", "two-axis", "Haptiwing.ini"};
+    return {"test flight", "Test <aircraft> & co", "two-axis", "Haptiwing.ini", ""};
 }
 
 hsim::DeviceCallRecord Call(std::size_t frame, hsim::CallKind kind, int effect,
@@ -275,7 +275,7 @@ TEST(ReportSummary, ASaturatedMagnitudeKeepsTheColumnsInLine) {
 
 TEST(ReportSummary, NamesTheAircraftAsThePluginUsedItAndItsSection) {
     const std::string longName(70, 'A');
-    hsim::ReportBuilder found({"f", longName, "two-axis", "pilot.ini"});
+    hsim::ReportBuilder found({"f", longName, "two-axis", "pilot.ini", longName.substr(0, 63)});
     found.AddLog("===== GetCurrentPlane( ) SUCCEEDED\r\n" + longName.substr(0, 63) + "\r\n");
     const std::string text = found.SummaryText("out", {});
     EXPECT_THAT(text, HasSubstr("Aircraft \"" + longName.substr(0, 63) + "\", section [" +
@@ -284,7 +284,7 @@ TEST(ReportSummary, NamesTheAircraftAsThePluginUsedItAndItsSection) {
                                 "characters, of which the plug-in keeps "
                                 "63"));
 
-    hsim::ReportBuilder missing({"f", "Glider", "two-axis", "pilot.ini"});
+    hsim::ReportBuilder missing({"f", "Glider", "two-axis", "pilot.ini", ""});
     missing.AddLog("Plane [Glider] not found in HAPTIWING.INI, you could add it !\r\n"
                    "***** GetCurrentPlane( ) FAILED with INI file\r\nGlider\r\n");
     EXPECT_THAT(missing.SummaryText("out", {}), HasSubstr("pilot.ini has no section [Glider]"));

@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 
 #include <cstring>
+#include <filesystem>
 #include <optional>
 #include <vector>
 
@@ -53,7 +54,7 @@ struct NonEmptyOption {
     const char* hint;
 };
 const NonEmptyOption kNonEmptyOptions[] = {
-    {"--ini", "name the INI file, or leave the option out for samples/Haptiwing.ini"},
+    {"--ini", "name the INI file, or leave the option out for the default one (see fly --help)"},
     {"--aircraft", "give the aircraft's name as the simulator shows it, or leave the option out "
                    "for the circuit's aircraft"},
     {"--plugin", "name the plug-in library, or leave the option out for the one beside this "
@@ -66,15 +67,35 @@ const char kExitCodes[] = "Exit status: 0 done, 1 check-ini found warnings, 2 wr
                           "could not be loaded, an output file not written or no joystick "
                           "found by the system, 5 stopped by Ctrl+C.";
 
+// The default files as fly --help names them: the ones this folder has, as
+// typed here, so that the help of the bundle's tool names the bundle's files.
+std::string IniHelp() {
+    const std::string ini = DefaultIniPath();
+    return "The INI file the plug-in reads (default: " +
+           (ini.empty() ? std::string("Haptiwing.ini, else samples/Haptiwing.ini, of the working "
+                                      "folder; neither is here")
+                        : AsTyped(ini)) +
+           ")";
+}
+
+std::string PluginHelp() {
+    const std::string plugin = DefaultPluginPath();
+    return "The plug-in library (default: " +
+           (std::filesystem::is_regular_file(plugin)
+                ? AsTyped(plugin)
+                : std::string("the one beside this program, else the one in the folder above "
+                              "it; neither is there")) +
+           ")";
+}
+
 CLI::App* AddFlyCommand(CLI::App& app, FlyArguments& fly) {
     fly.stick = kDefaultStick;
     CLI::App* flyCommand = app.add_subcommand(
         "fly", "Fly a flight (the built-in circuit when no FLIGHT is given) and write trace.csv, "
                "events.csv, Haptiwing.log, messages.txt and report.html");
     flyCommand->add_option("FLIGHT", fly.flightFile,
-                           "A flight file (CSV, see docs/flight-format.md)");
-    flyCommand->add_option("--ini", fly.iniFile,
-                           "The INI file the plug-in reads (default: samples/Haptiwing.ini)");
+                           "A flight file (CSV, see " + FlightFormatDocument() + ")");
+    flyCommand->add_option("--ini", fly.iniFile, IniHelp());
     flyCommand->add_option("--aircraft", fly.aircraft,
                            "The user aircraft's name as the host gives it, which names its INI "
                            "section (default: " +
@@ -82,10 +103,7 @@ CLI::App* AddFlyCommand(CLI::App& app, FlyArguments& fly) {
     flyCommand->add_option("--stick", fly.stick, "The joystick, by name (see below)")
         ->check(CLI::IsMember(StickNames()))
         ->capture_default_str();
-    flyCommand->add_option(
-        "--plugin", fly.pluginPath,
-        "The plug-in library (default: the one beside this program, else the one in "
-        "the folder above it)");
+    flyCommand->add_option("--plugin", fly.pluginPath, PluginHelp());
     flyCommand->add_option("--out", fly.outDir, "The folder for the results")
         ->capture_default_str();
     flyCommand->add_flag("-q,--quiet", fly.quiet, "Print no summary");
@@ -159,6 +177,11 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     std::string iniFile;
     AddCheckIniCommand(app, iniFile);
 
+    // Typed alone, the program says what it does.
+    if (argc <= 1) {
+        out << app.help();
+        return kExitOk;
+    }
     if (UnknownCommand(argc, argv, err)) {
         return kExitUsage;
     }

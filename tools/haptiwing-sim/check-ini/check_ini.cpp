@@ -109,12 +109,18 @@ public:
 
     IniReport Run() {
         const profile::ProfileText& text = file_.text();
-        if (text.startsWithUtf8Mark) {
-            Utf8Mark();
+        report_.encoding = DetectIniEncoding(file_.bytes());
+        // An encoding Windows misreads is told once, not line by line.
+        bool linesBeforeAnySection = true;
+        if (report_.encoding == IniEncoding::Utf8WithMark) {
+            linesBeforeAnySection = Utf8Mark();
+        } else if (report_.encoding == IniEncoding::Utf16BigEndian) {
+            Utf16BigEndian();
+            linesBeforeAnySection = false;
         }
         for (const ProfileKey& key : text.sections.front().keys) {
             const bool hiddenByMark = text.startsWithUtf8Mark && key.position.line == 1;
-            if (!IsComment(key) && !hiddenByMark) {
+            if (linesBeforeAnySection && !IsComment(key) && !hiddenByMark) {
                 Warn(key.position.line,
                      "not a [section] or key=value line; the plug-in ignores it");
             }
@@ -139,7 +145,7 @@ public:
             }
         }
         Options(FindProfileSection(text, kOptionsSection));
-        if (!report_.hasOptionsSection) {
+        if (!report_.hasOptionsSection && report_.encoding != IniEncoding::Utf16BigEndian) {
             Warn(0, std::string("no [") + kOptionsSection +
                         "] section; the options take their defaults");
         }
@@ -153,14 +159,41 @@ private:
         report_.warnings.push_back({line, text});
     }
 
-    void Utf8Mark() {
+    // True when the lines before the first section Windows sees are stray
+    // lines of their own, false when they are the keys of the section the
+    // mark hides, which this one warning covers.
+    bool Utf8Mark() {
         const std::string missed = SectionBehindUtf8Mark(file_.bytes());
         std::string text = "the file starts with a UTF-8 byte order mark, which Windows does not "
                            "recognise: ";
-        text += missed.empty() ? std::string("it reads the mark as part of line 1")
-                               : "[" + missed + "] on line 1 will not be found";
+        if (missed.empty()) {
+            text += "it reads the mark as part of line 1";
+        } else {
+            const std::size_t keys = CountKeys(file_.text().sections.front());
+            text += "[" + missed + "] on line 1 will not be found";
+            if (keys > 0) {
+                text += ", nor its " + std::to_string(keys) + (keys == 1 ? " key" : " keys");
+            }
+            text += " (under Wine the plug-in skips the mark and reads [" + missed + "])";
+        }
         text += "; save the file as ANSI, or as UTF-8 without a byte order mark";
         Warn(1, text);
+        return missed.empty();
+    }
+
+    void Utf16BigEndian() {
+        Warn(0, std::string("the file is ") + IniEncodingName(IniEncoding::Utf16BigEndian) +
+                    ", which Windows does not recognise: it finds none of the file's sections "
+                    "and keys, so the options take their defaults and every aircraft counts as "
+                    "missing (under Wine the plug-in reads the file as UTF-16 text); save the "
+                    "file as ANSI, or as UTF-16 LE (Notepad's \"Unicode\")");
+    }
+
+    static std::size_t CountKeys(const ProfileSection& section) {
+        return static_cast<std::size_t>(
+            std::count_if(section.keys.begin(), section.keys.end(), [](const ProfileKey& key) {
+                return !IsComment(key) && key.position.line != 1;
+            }));
     }
 
     // Lines without '=' and keys given twice.
@@ -413,7 +446,7 @@ IniReport AnalyseIni(const IniFile& file) {
 }
 
 std::string FormatIniReport(const IniReport& report, const std::string& fileName) {
-    std::string out;
+    std::string out = IniEncodingLine(report.encoding) + "\n";
     OptionsSection(out, report);
     for (const AircraftReport& aircraft : report.aircraft) {
         AircraftSection(out, aircraft, report.options);

@@ -2,6 +2,7 @@
 // and warnings for what would surprise a pilot.
 #pragma once
 
+#include "check-ini/ini_encoding.h"
 #include "check-ini/ini_file.h"
 #include "support/config_rules.h"
 
@@ -27,6 +28,7 @@ struct AircraftReport {
 };
 
 struct IniReport {
+    IniEncoding encoding = IniEncoding::Plain;
     OptionValues optionsRead;
     GlobalOptions options;
     bool hasOptionsSection = false;

@@ -45,9 +45,10 @@ std::string DefaultPluginPath() {
 }
 
 std::string DefaultIniPath() {
-    const fs::path local = fs::path("samples") / "Haptiwing.ini";
-    if (fs::exists(local)) {
-        return local.string();
+    for (const fs::path& local : {fs::path("Haptiwing.ini"), fs::path("samples") / "Haptiwing.ini"}) {
+        if (fs::is_regular_file(local)) {
+            return local.string();
+        }
     }
 #ifdef HAPTIWING_SOURCE_DIR
     const fs::path source = fs::path(HAPTIWING_SOURCE_DIR) / "samples" / "Haptiwing.ini";
@@ -56,6 +57,26 @@ std::string DefaultIniPath() {
     }
 #endif
     return std::string();
+}
+
+std::string FlightFormatDocument() {
+    const fs::path bundled =
+        fs::path(standin::PluginLibrary::DefaultPath()).parent_path() / "flight-format.txt";
+    return fs::is_regular_file(bundled) ? AsTyped(bundled.string())
+                                        : AsTyped("docs/flight-format.md");
+}
+
+std::string AsTyped(const std::string& path) {
+    fs::path typed(path);
+    if (typed.is_absolute()) {
+        std::error_code error;
+        const fs::path here = fs::current_path(error);
+        const fs::path relative = typed.lexically_proximate(here);
+        if (!error && !relative.empty() && *relative.begin() != "..") {
+            typed = relative;
+        }
+    }
+    return typed.lexically_normal().make_preferred().string();
 }
 
 namespace {
@@ -131,8 +152,8 @@ int FlyCommand::OpenFlight() {
 int FlyCommand::ReadIni() {
     options_.iniPath = arguments_.iniFile.empty() ? DefaultIniPath() : arguments_.iniFile;
     if (options_.iniPath.empty()) {
-        err_ << "haptiwing-sim: no INI file: samples/Haptiwing.ini is not here; name one with "
-                "--ini\n";
+        err_ << "haptiwing-sim: no INI file: neither Haptiwing.ini nor samples/Haptiwing.ini is "
+                "here; name one with --ini\n";
         return kExitBadInput;
     }
     if (!ReadFileBytes(options_.iniPath, iniBytes_)) {
@@ -234,7 +255,8 @@ int FlyCommand::Fly() {
 int FlyCommand::WriteSet() {
     written_->Finish();
     const FlightRecord& names = result_.record;
-    report_.SetHeading({names.flightName, names.aircraft, names.stick, names.iniName});
+    report_.SetHeading(
+        {names.flightName, names.aircraft, names.stick, names.iniName, names.iniSection});
     files_.Add("report.html").Append(report_.Html());
     if (!files_.Commit()) {
         err_ << "haptiwing-sim: " << files_.error() << "; " << arguments_.outDir

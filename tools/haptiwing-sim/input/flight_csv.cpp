@@ -176,14 +176,11 @@ public:
     // when the phase goes on); false after the last.
     bool Next(std::istream& text, FlightFrame& frame, std::string& phase) {
         std::string line;
-        while (std::getline(text, line)) {
+        while (NextLine(text, line)) {
             // Windows editors often save CSV files with a UTF-8 byte order mark.
             static const std::string kUtf8Bom = "\xEF\xBB\xBF";
             if (lineNumber_ == 0 && line.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0) {
                 line.erase(0, kUtf8Bom.size());
-            }
-            if (!line.empty() && line.back() == '\r') {
-                line.pop_back();
             }
             ++lineNumber_;
             if (Trim(line).empty() || Trim(line)[0] == '#') {
@@ -231,6 +228,26 @@ public:
     }
 
 private:
+    // The next line without its end: LF, CR LF, or a CR alone (as some
+    // spreadsheets on the Mac save CSV files).
+    bool NextLine(std::istream& text, std::string& line) {
+        if (pendingAt_ == std::string::npos) {
+            if (!std::getline(text, pending_)) {
+                return false;
+            }
+            pendingAt_ = 0;
+        }
+        const std::size_t cr = pending_.find('\r', pendingAt_);
+        if (cr == std::string::npos) {
+            line.assign(pending_, pendingAt_, std::string::npos);
+            pendingAt_ = std::string::npos;
+        } else {
+            line.assign(pending_, pendingAt_, cr - pendingAt_);
+            pendingAt_ = cr + 1 < pending_.size() ? cr + 1 : std::string::npos;
+        }
+        return true;
+    }
+
     [[noreturn]] void Fail(std::size_t line, std::size_t column, const std::string& what) {
         throw ParseError{fileName_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
                          ": " + what};
@@ -395,6 +412,8 @@ private:
     FlightFrame previous_; // the row before, whose values a left-out column keeps
     bool anyFrame_ = false;
     std::string phase_;
+    std::string pending_; // what getline gave, up to its LF, read a CR-ended line at a time
+    std::size_t pendingAt_ = std::string::npos; // where its next line starts; npos: read on
     std::size_t lineNumber_ = 0;
     bool haveHeader_ = false;
     std::array<int, kFlightValueCount> columnOf_{};

@@ -53,7 +53,8 @@ std::string AircraftLine(const ReportBuilder& report) {
     if (!use.read) {
         line += " (no section read: the plug-in reads it once the joystick has started)";
     } else if (use.found) {
-        line += ", section [" + name + "] of " + ini;
+        const std::string& written = report.Heading().iniSection;
+        line += ", section [" + (written.empty() ? name : written) + "] of " + ini;
     } else {
         line += ": " + ini + " has no section [" + name +
                 "] (or five of its six keys are missing or at their defaults), so the plug-in "

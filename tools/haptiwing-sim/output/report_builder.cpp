@@ -185,7 +185,8 @@ std::string ReportBuilder::AircraftName() const {
 }
 
 ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record) {
-    ReportBuilder builder({record.flightName, record.aircraft, record.stick, record.iniName});
+    ReportBuilder builder(
+        {record.flightName, record.aircraft, record.stick, record.iniName, record.iniSection});
     ReportSink sink(builder);
     FlightInMemory source(flight);
     FlightFrame values;

@@ -38,6 +38,7 @@ struct ReportHeading {
     std::string aircraft; // the name the host gave the plug-in
     std::string stick;
     std::string iniName;
+    std::string iniSection; // the aircraft's section as the INI writes it; empty: none
 };
 
 struct TimedPhase {

@@ -3,12 +3,14 @@
 #include "input/file_bytes.h"
 #include "input/flight_value_bindings.h"
 #include "input/stick_presets.h"
+#include "platform/profile/profile_text.h"
 #include "run/frame_recorder.h"
 #include "run/stop_request.h"
 #include "sim/dinput/simdi.h"
 #include "sim/host/file_copy.h"
 #include "sim/host/plugin_session.h"
 #include "sim/host/stand_in_host.h"
+#include "support/config.h"
 
 #include <cerrno>
 #include <cstring>
@@ -41,6 +43,14 @@ void NameRecord(const FlightSource& flight, const FlyOptions& options, FlightRec
     record.aircraft = options.aircraft;
     record.stick = options.stick;
     record.iniName = fs::path(options.iniPath).filename().string();
+    std::string ini;
+    if (ReadFileBytes(options.iniPath, ini)) {
+        // The host's name field holds 63 characters: the plug-in looks up no more.
+        const profile::ProfileText text = profile::ReadProfileText(ini);
+        const profile::ProfileSection* section = profile::FindProfileSection(
+            text, std::string_view(options.aircraft).substr(0, static_cast<std::size_t>(kAircraftNameSize - 1)));
+        record.iniSection = section != nullptr ? section->name : std::string();
+    }
 }
 
 // Modules/Pc of the working folder as the plug-in looks for it: the INI file

@@ -61,6 +61,9 @@ struct FlightRecord {
     std::string aircraft;
     std::string stick;
     std::string iniName;
+    // The aircraft's section as the INI file writes it (the host's name
+    // matches it whatever the case); empty when the file has none.
+    std::string iniSection;
     std::vector<FrameRecord> frames;
     std::vector<DeviceCallRecord> calls;
     std::vector<MessageRecord> messages;
