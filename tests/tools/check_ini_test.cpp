@@ -92,16 +92,24 @@ TEST(CheckIniAsThePlugInReads, Utf8MarkIsWarnedAbout) {
                 ::testing::HasSubstr(
                     "f.ini:1: warning: the file starts with a UTF-8 byte order mark, which "
                     "Windows does not recognise: [Haptiwing options] on line 1 will not be "
-                    "found; save the file as ANSI, or as UTF-8 without a byte order mark\n"));
+                    "found, nor its 1 key (under Wine the plug-in skips the mark and reads "
+                    "[Haptiwing options]); save the file as ANSI, or as UTF-8 without a byte "
+                    "order mark\n"));
+}
+
+// Text as UTF-16 with its byte order mark (ASCII text only).
+std::string Utf16(const std::string& text, bool bigEndian) {
+    std::string bytes = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char c : text) {
+        bytes += bigEndian ? '\0' : c;
+        bytes += bigEndian ? c : '\0';
+    }
+    return bytes;
 }
 
 TEST(CheckIniAsThePlugInReads, Utf16FileIsReadAsItsText) {
-    std::string bytes = "\xFF\xFE";
-    for (const char c : std::string("[Haptiwing options]\r\nGlobalJoystickGain=3\r\n")) {
-        bytes += c;
-        bytes += '\0';
-    }
-    const IniReport report = AnalyseIni(bytes);
+    const IniReport report =
+        AnalyseIni(Utf16("[Haptiwing options]\r\nGlobalJoystickGain=3\r\n", false));
     EXPECT_TRUE(report.hasOptionsSection);
     EXPECT_EQ(report.options.JoystickGain, 3000u);
 }
@@ -238,6 +246,23 @@ INSTANTIATE_TEST_SUITE_P(
         IniCase{"stray line",
                 std::string(kOptions) + "just words\n" + kGoodAircraft,
                 {"5: not a [section] or key=value line"}},
+        IniCase{"UTF-8 mark before a section with keys: one warning, not one per key",
+                "\xEF\xBB\xBF" + kGoodAircraft + kOptions,
+                {"1: the file starts with a UTF-8 byte order mark, which Windows does not "
+                 "recognise: [Trainer] on line 1 will not be found, nor its 4 keys (under Wine "
+                 "the plug-in skips the mark and reads [Trainer])"}},
+        IniCase{"UTF-8 mark before a stray line warns of both",
+                "\xEF\xBB\xBFjust words\nmore words\n" + std::string(kOptions),
+                {"1: the file starts with a UTF-8 byte order mark, which Windows does not "
+                 "recognise: it reads the mark as part of line 1",
+                 "2: not a [section] or key=value line"}},
+        IniCase{"UTF-16 BE: one warning for the file, none per line",
+                Utf16(std::string(kOptions) + kGoodAircraft, true),
+                {"0: the file is UTF-16 BE with a byte order mark, which Windows does not "
+                 "recognise: it finds none of the file's sections and keys, so the options take "
+                 "their defaults and every aircraft counts as missing (under Wine the plug-in "
+                 "reads the file as UTF-16 text)"}},
+        IniCase{"UTF-16 LE reads clean", Utf16(std::string(kOptions) + kGoodAircraft, false), {}},
         IniCase{"name too long",
                 std::string(kOptions) + "[" + std::string(64, 'A') +
                     "]\nLowestSpeed=50\n"
@@ -290,6 +315,26 @@ TEST(CheckIniValues, FourDefaultsStillCountAsFound) {
         AnalyseIni(std::string(kOptions) + "[Two]\nLowestSpeed=60\nLowestFlapSpeed=50\n");
     EXPECT_EQ(report.aircraft.at(0).defaults, 4);
     EXPECT_TRUE(report.aircraft.at(0).found());
+}
+
+// The first line names the encoding, by its byte order mark, and whether
+// Windows and Wine read it alike.
+TEST(CheckIniFormat, NamesTheEncodingFirst) {
+    const std::string text = std::string(kOptions) + kGoodAircraft;
+    const std::pair<std::string, const char*> cases[] = {
+        {text, "encoding: plain text, no byte order mark (ANSI, or UTF-8 without a mark); the "
+               "plug-in reads it alike on Windows and under Wine\n"},
+        {"\xEF\xBB\xBF" + text, "encoding: UTF-8 with a byte order mark; Windows and Wine read "
+                                "it differently (see the warning)\n"},
+        {Utf16(text, false), "encoding: UTF-16 LE with a byte order mark; the plug-in reads it "
+                             "alike on Windows and under Wine\n"},
+        {Utf16(text, true), "encoding: UTF-16 BE with a byte order mark; Windows and Wine read it "
+                            "differently (see the warning)\n"},
+    };
+    for (const auto& [bytes, line] : cases) {
+        EXPECT_THAT(hsim::FormatIniReport(AnalyseIni(bytes), "f.ini"),
+                    ::testing::StartsWith(std::string(line) + "\n[Haptiwing options]"));
+    }
 }
 
 TEST(CheckIniFormat, PrintsEveryValueAndEachWarningWithFileAndLine) {

@@ -56,12 +56,29 @@ protected:
     testing_support::WorkDir dir;
 };
 
+// Text as UTF-16 BE with its byte order mark (ASCII text only).
+std::string Utf16BigEndian(const std::string& text) {
+    std::string bytes = "\xFE\xFF";
+    for (const char c : text) {
+        bytes += '\0';
+        bytes += c;
+    }
+    return bytes;
+}
+
+struct FixtureFile {
+    std::string name;
+    std::string bytes;
+};
+
 struct ArgumentCase {
     const char* what;
     std::vector<std::string> arguments;
     int code;
-    const char* out; // a part of the standard output, or ""
-    const char* err; // a part of the error output, or ""
+    const char* out;                     // a part of the standard output, or ""
+    const char* err;                     // a part of the error output, or ""
+    std::vector<FixtureFile> files = {}; // written in the working directory first
+    const char* absent = nullptr;        // in neither output
 };
 
 std::ostream& operator<<(std::ostream& out, const ArgumentCase& c) {
@@ -73,16 +90,25 @@ class CommandLineArguments : public CommandLine,
 
 TEST_P(CommandLineArguments, ExitsWithItsCodeAndSaysWhy) {
     const ArgumentCase& c = GetParam();
+    for (const FixtureFile& file : c.files) {
+        testing_support::WriteFile(file.name, file.bytes);
+    }
     const ToolRun run = RunTool(c.arguments);
     EXPECT_EQ(run.code, c.code) << run.out << run.err;
     EXPECT_THAT(run.out, HasSubstr(c.out));
     EXPECT_THAT(run.err, HasSubstr(c.err));
+    if (c.absent != nullptr) {
+        EXPECT_THAT(run.out + run.err, Not(HasSubstr(c.absent)));
+    }
 }
+
+const char kBomIni[] = "\xEF\xBB\xBF[Trainer]\r\nLowestSpeed=48\r\nLowestFlapSpeed=40\r\n"
+                       "[Haptiwing options]\r\nGlobalJoystickGain=10\r\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CommandLineArguments,
     ::testing::Values(
-        ArgumentCase{"no command", {}, 2, "", "A subcommand is required"},
+        ArgumentCase{"no command prints the help", {}, 0, "Usage: haptiwing-sim", ""},
         ArgumentCase{"help", {"--help"}, 0, "check-ini", ""},
         ArgumentCase{"fly help lists the sticks", {"fly", "--help"}, 0, "refuses-inertia", ""},
         ArgumentCase{
@@ -152,7 +178,47 @@ INSTANTIATE_TEST_SUITE_P(
                      {"check-ini", "samples/Haptiwing.ini"},
                      0,
                      "no warnings",
-                     ""}));
+                     ""},
+        ArgumentCase{"a plug-in that is no library is named as given",
+                     {"fly", "--plugin", "notlib.dll", "-q"},
+                     4,
+                     "",
+                     "notlib.dll",
+                     {{"notlib.dll", "not a library"}},
+                     ".copy-"},
+        ArgumentCase{"a flight file with CR line ends flies",
+                     {"fly", "cr.csv"},
+                     0,
+                     "Flew cr.csv: 3 frames",
+                     "",
+                     {{"cr.csv", "# parked\rtime,air_speed,phase\r0.05,0,parked\r0.10,10,\r"
+                                 "0.15,20,taxi\r"}}},
+        ArgumentCase{"the summary names the section as the INI writes it",
+                     {"fly", "--aircraft", "PIPER pa-28r ARROW"},
+                     0,
+                     "Aircraft \"PIPER pa-28r ARROW\", section [Piper PA-28R Arrow] of",
+                     ""},
+        ArgumentCase{"fly help names the INI of this folder as its default",
+                     {"fly", "--help"},
+                     0,
+                     "The INI file the plug-in reads (default: Haptiwing.ini)",
+                     "",
+                     {{"Haptiwing.ini", "[Haptiwing options]\n"}}},
+        ArgumentCase{"check-ini names a UTF-8 mark and tells it once",
+                     {"check-ini", "bom.ini"},
+                     1,
+                     "encoding: UTF-8 with a byte order mark",
+                     "",
+                     {{"bom.ini", kBomIni}},
+                     "not a [section]"},
+        ArgumentCase{"check-ini names UTF-16 BE and tells it once",
+                     {"check-ini", "be.ini"},
+                     1,
+                     "encoding: UTF-16 BE with a byte order mark",
+                     "",
+                     {{"be.ini", Utf16BigEndian("[Haptiwing options]\r\nGlobalJoystickGain=4\r\n"
+                                                "[Trainer]\r\nLowestSpeed=48\r\n")}},
+                     "not a [section]"}));
 
 #ifndef _WIN32
 TEST_F(CommandLine, TheSystemStickNeedsTheWindowsBuild) {

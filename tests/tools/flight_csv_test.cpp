@@ -75,6 +75,28 @@ TEST(FlightCsv, AByteOrderMarkBeforeTheHeaderIsSkipped) {
               0u);
 }
 
+// LF, CR LF and a CR alone end a line alike, mixed too; a fault is placed on
+// the line it is on whichever they are.
+TEST(FlightCsv, EveryKindOfLineEndEndsALine) {
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        const std::string e = end;
+        const auto result = ParseFlightCsv("# a hop" + e + e + "time,air_speed,phase" + e +
+                                               "0.1,5,taxi" + e + "0.2,6," + e,
+                                           "hop.csv");
+        ASSERT_TRUE(result.ok) << ::testing::PrintToString(e) << " " << result.error;
+        ASSERT_EQ(result.flight.frames.size(), 2u);
+        EXPECT_EQ(result.flight.frames[1].airSpeed, 6.0f);
+        EXPECT_EQ(result.flight.phases.at(0).name, "taxi");
+        EXPECT_EQ(ParseFlightCsv("time" + e + "0.1" + e + "x" + e, "bad.csv")
+                      .error.rfind("bad.csv:3:1:", 0),
+                  0u)
+            << ::testing::PrintToString(e);
+    }
+    const auto mixed = ParseFlightCsv("time,air_speed\r0.1,5\r\n0.2,6\n0.3,7", "mixed.csv");
+    ASSERT_TRUE(mixed.ok) << mixed.error;
+    EXPECT_EQ(mixed.flight.frames.size(), 3u);
+}
+
 TEST(FlightCsv, DecimalsReadTheSameDoubleAsTheCompiler) {
     const auto result = ParseFlightCsv("time,pitch,roll\n0.1,0.3,-123.456789012345\n", "x.csv");
     ASSERT_TRUE(result.ok) << result.error;

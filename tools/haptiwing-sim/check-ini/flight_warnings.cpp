@@ -42,8 +42,11 @@ std::string FlightIniWarnings(const IniFile& file, const std::string& fileName,
 
     std::string lines;
     if (aircraftLines.empty()) {
-        lines += "  " + FormatIniWarning({0, "no section [" + aircraft +
-                                                 "]; the plug-in takes the defaults and says "
+        // Where Wine reads the file otherwise, the encoding's warning says so.
+        const bool alike = ReadAlikeByWindowsAndWine(DetectIniEncoding(file.bytes()));
+        lines += "  " + FormatIniWarning({0, "no section [" + aircraft + "]" +
+                                                 (alike ? "" : " that Windows finds") +
+                                                 "; the plug-in takes the defaults and says "
                                                  "the aircraft is not in the file"},
                                          fileName);
     }

@@ -45,7 +45,8 @@ std::string DefaultPluginPath() {
 }
 
 std::string DefaultIniPath() {
-    for (const fs::path& local : {fs::path("Haptiwing.ini"), fs::path("samples") / "Haptiwing.ini"}) {
+    for (const fs::path& local :
+         {fs::path("Haptiwing.ini"), fs::path("samples") / "Haptiwing.ini"}) {
         if (fs::is_regular_file(local)) {
             return local.string();
         }

@@ -48,7 +48,8 @@ void NameRecord(const FlightSource& flight, const FlyOptions& options, FlightRec
         // The host's name field holds 63 characters: the plug-in looks up no more.
         const profile::ProfileText text = profile::ReadProfileText(ini);
         const profile::ProfileSection* section = profile::FindProfileSection(
-            text, std::string_view(options.aircraft).substr(0, static_cast<std::size_t>(kAircraftNameSize - 1)));
+            text, std::string_view(options.aircraft)
+                      .substr(0, static_cast<std::size_t>(kAircraftNameSize - 1)));
         record.iniSection = section != nullptr ? section->name : std::string();
     }
 }
