@@ -25,6 +25,8 @@ cp "$source_dir/packaging/INSTALL.txt" "$bundle/INSTALL.txt"
 cp "$bin/haptiwing-sim.exe" "$bin/dinput8.dll" "$bundle/tools/"
 cp "$source_dir"/samples/flights/*.csv "$bundle/tools/flights/"
 cp "$source_dir/docs/flight-format.md" "$bundle/tools/flight-format.txt"
+# The flights' comments name the description as a source tree has it.
+sed -i 's|docs/flight-format\.md|tools\\flight-format.txt|g' "$bundle"/tools/flights/*.csv
 
 for text in "$bundle/INSTALL.txt" "$bundle/Haptiwing.ini" "$bundle/tools/flight-format.txt" \
     "$bundle"/tools/flights/*.csv; do

@@ -44,6 +44,9 @@ for text in INSTALL.txt Haptiwing.ini tools/flight-format.txt tools/flights/*.cs
 done
 [ "$(tr -d '\r' <tools/flight-format.txt)" = "$(cat "$source_dir/docs/flight-format.md")" ] ||
     fail "tools/flight-format.txt is not docs/flight-format.md"
+grep -lF 'docs/flight-format.md' tools/flights/*.csv && fail "a flight names docs/flight-format.md"
+grep -qF 'Format: tools\flight-format.txt' tools/flights/touch-and-go.csv ||
+    fail "touch-and-go.csv does not name tools\flight-format.txt"
 for said in 'tools\haptiwing-sim.exe check-ini Haptiwing.ini' 'five or six of its six keys' \
     'also when those defaults are written out' 'Never copy tools\dinput8.dll' \
     'restart the simulator' 'Plane [<name>] not found in HAPTIWING.INI' 'Uninstalling' \
