@@ -2,6 +2,7 @@
 // SetFilePointer, WriteFile and CloseHandle for a program that creates or
 // opens a file for writing and appends to it.
 #include "platform/posix/kernel32.h"
+#include "platform/posix/kernel32_errors.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -44,10 +45,16 @@ HANDLE CreateFileA(LPCSTR lpFileName, DWORD dwDesiredAccess, DWORD /*dwShareMode
                    DWORD /*dwFlagsAndAttributes*/, HANDLE /*hTemplateFile*/) {
     const int flags = OpenFlags(dwDesiredAccess, dwCreationDisposition);
     if (lpFileName == nullptr || lpFileName[0] == '\0' || flags < 0) {
+        SetLastError(lpFileName == nullptr || flags < 0 ? ERROR_INVALID_PARAMETER
+                                                        : ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
     const int fd = ::open(lpFileName, flags, 0666);
-    return fd < 0 ? INVALID_HANDLE_VALUE : ToHandle(fd);
+    if (fd < 0) {
+        SetLastErrorFromErrno();
+        return INVALID_HANDLE_VALUE;
+    }
+    return ToHandle(fd);
 }
 
 DWORD SetFilePointer(HANDLE hFile, LONG lDistanceToMove, PLONG lpDistanceToMoveHigh,
@@ -91,6 +98,7 @@ BOOL WriteFile(HANDLE hFile, LPCVOID lpBuffer, DWORD nNumberOfBytesToWrite,
             if (errno == EINTR) {
                 continue;
             }
+            SetLastErrorFromErrno();
             break;
         }
         written += static_cast<DWORD>(n);
