@@ -1,6 +1,7 @@
 // The force-feedback joystick on DirectInput 8.
 #include "device/force_joy.h"
 
+#include "device/device_watch.h"
 #include "support/log_file.h"
 #include "support/log_lines.h"
 
@@ -177,6 +178,9 @@ HRESULT CForceJoy::State(DWORD* pdwState) {
         return E_FAIL;
     }
     const HRESULT result = g_pDevice->GetForceFeedbackState(pdwState);
+    if (g_pDeviceWatch != nullptr) {
+        g_pDeviceWatch->stateRead(result, *pdwState);
+    }
     // E_FAIL is the device's ordinary "no state now"; the caller tells it
     // apart from E_NOTIMPL and the other failures.
     if (FAILED(result) && result != E_FAIL) {

@@ -1,6 +1,7 @@
 // One DirectInput effect, its description and parameter records.
 #include "device/joy_effect.h"
 
+#include "device/device_watch.h"
 #include "support/log_file.h"
 
 #include <cstdint>
@@ -198,6 +199,9 @@ HRESULT CJoyEffect::CreateEffect(DWORD gain) {
     if (FAILED(result)) {
         // A failed creation hands back nothing we may release.
         m_pEffect = nullptr;
+        if (g_pDeviceWatch != nullptr) {
+            g_pDeviceWatch->effectRefused(this, EffectRefusal::kCreate, result);
+        }
         LogWrite("***** CJoyEffect::CreateEffect(); FAILED");
         return result;
     }
@@ -294,6 +298,9 @@ HRESULT CJoyEffect::Start(DWORD iterations, DWORD flags) {
     }
     const HRESULT result = m_pEffect->Start(iterations, flags);
     if (FAILED(result)) {
+        if (g_pDeviceWatch != nullptr) {
+            g_pDeviceWatch->effectRefused(this, EffectRefusal::kStart, result);
+        }
         LogWrite("***** CJoyEffect::Start(); FAILED");
         return result;
     }

@@ -6,6 +6,7 @@
 #include "engine/frame_update.h"
 #include "host/host_api.h"
 #include "host/plugin_records.h"
+#include "recorder/flight_recorder.h"
 #include "support/config.h"
 #include "support/log_file.h"
 #include "support/plugin_state.h"
@@ -75,6 +76,19 @@ int __cdecl DLLControlCanBeUsed() {
     return 1;
 }
 
+// While the load records its flight, the situation callbacks are noted for the
+// recording first.
+void __cdecl RecordingStartSituation() {
+    RecordHostEvent(HostEvent::kStartSituation);
+    DLLStartSituation();
+}
+
+void __cdecl RecordingEndSituation() {
+    RecordHostEvent(HostEvent::kEndSituation);
+    DLLEndSituation();
+    RecordSituationEnd();
+}
+
 } // namespace
 
 extern "C" {
@@ -127,11 +141,17 @@ PLUGIN_EXPORT int __cdecl DLLInit(PluginCallbacks* callbacks, PluginInfo* info, 
 
     if (callbacks != nullptr) {
         callbacks->pfnIdle = DLLIdle;
+        if (StartFlightRecorder(kVersionText)) {
+            callbacks->pfnStartSituation = RecordingStartSituation;
+            callbacks->pfnEndSituation = RecordingEndSituation;
+            callbacks->pfnIdle = RecordingIdle;
+        }
     }
     return 1;
 }
 
 PLUGIN_EXPORT void __cdecl DLLKill() {
+    FinishFlightRecorder();
     if (g_pJoy != nullptr) {
         // The effects go before the device they live on.
         ReleaseAllEffects();

@@ -11,8 +11,9 @@
 #include <cstdio>
 #include <cstring>
 
-GlobalOptions g_GlobalOptions = {0, 1, 0};
+GlobalOptions g_GlobalOptions = {0, 1, 0, 0, kDefaultRecordingsKept};
 AircraftProfile g_AircraftProfile;
+BOOL g_bAircraftSectionFound = FALSE;
 
 namespace {
 
@@ -62,6 +63,7 @@ void GetCurrentPlane() {
     ResetFlightRecords();
     std::memset(&g_AircraftProfile, 0, sizeof g_AircraftProfile);
     char* const name = g_AircraftProfile.szAircraftName;
+    g_bAircraftSectionFound = TRUE;
 
     if (HostGetUserAircraft(&g_UserAircraft) == 0) {
         LogWrite(kLogPlaneFound);
@@ -80,6 +82,7 @@ void GetCurrentPlane() {
     g_bSituationReady = FALSE;
 
     if (CountsAsMissing(defaults)) {
+        g_bAircraftSectionFound = FALSE;
         char message[kMessageSize];
         std::snprintf(message, sizeof message,
                       "Plane [%s] not found in HAPTIWING.INI, you could add it !", name);

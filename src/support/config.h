@@ -8,11 +8,16 @@
 
 #include <cstdint>
 
+// How many recordings of flights are kept when the file does not say.
+constexpr UINT kDefaultRecordingsKept = 20;
+
 // The options section, "Haptiwing options".
 struct GlobalOptions {
     std::int32_t UseJoystickState;   // as read; 0 at load
     std::int32_t UseBuffetingEffect; // as read; 1 at load
     DWORD JoystickGain;              // DirectInput gain units, 1000..10000; 0 at load
+    UINT RecordFlights;              // nonzero: record each load's flight; 0 at load
+    UINT RecordFlightsKeep;          // recordings kept, at least 1; 20 at load
 };
 
 constexpr int kAircraftNameSize = 64;
@@ -35,6 +40,9 @@ struct AircraftProfile {
 
 extern GlobalOptions g_GlobalOptions;
 extern AircraftProfile g_AircraftProfile;
+// Whether the last GetCurrentPlane counted the aircraft's section as found (1
+// also when the host gave no aircraft); 0 before the first.
+extern BOOL g_bAircraftSectionFound;
 
 // Reads the options section into g_GlobalOptions. Writes no log line.
 void ReadGlobalOptions();

@@ -16,6 +16,8 @@ struct OptionValues {
     UINT UseJoystickState;
     UINT UseBuffetingEffect;
     UINT GlobalJoystickGain;
+    UINT RecordFlights;
+    UINT RecordFlightsKeep;
 };
 
 // An aircraft section's values as GetPrivateProfileIntA hands them back.
@@ -40,6 +42,8 @@ inline constexpr IniKey<OptionValues> kOptionKeys[] = {
     {"UseJoystickState", &OptionValues::UseJoystickState, 0},
     {"UseBuffetingEffect", &OptionValues::UseBuffetingEffect, 1},
     {"GlobalJoystickGain", &OptionValues::GlobalJoystickGain, 10},
+    {"RecordFlights", &OptionValues::RecordFlights, 0},
+    {"RecordFlightsKeep", &OptionValues::RecordFlightsKeep, kDefaultRecordingsKept},
 };
 inline constexpr IniKey<AircraftValues> kAircraftKeys[] = {
     {"LowestSpeed", &AircraftValues::LowestSpeed, 0},
@@ -71,6 +75,11 @@ Values ReadIniKeys(const IniKey<Values> (&keys)[N], Read read) {
     return values;
 }
 
+// A count of 0 would remove the recording about to start: at least one stays.
+inline UINT RecordingsKeptFor(UINT value) {
+    return value == 0 ? 1 : value;
+}
+
 // 0 counts as 1 and anything above 10 as 10; each step is 1000 units.
 inline DWORD JoystickGainFor(UINT value) {
     const UINT limited = value > kHighestGain ? kHighestGain : value == 0 ? kLowestGain : value;
@@ -80,7 +89,8 @@ inline DWORD JoystickGainFor(UINT value) {
 inline GlobalOptions OptionsFrom(const OptionValues& values) {
     return {static_cast<std::int32_t>(values.UseJoystickState),
             static_cast<std::int32_t>(values.UseBuffetingEffect),
-            JoystickGainFor(values.GlobalJoystickGain)};
+            JoystickGainFor(values.GlobalJoystickGain), values.RecordFlights,
+            RecordingsKeptFor(values.RecordFlightsKeep)};
 }
 
 // The file's speeds become the host's airspeed unit: the single-precision 1.8

@@ -17,6 +17,8 @@ struct OptionsCase {
     std::int32_t useJoystickState;
     std::int32_t useBuffetingEffect;
     DWORD joystickGain;
+    UINT recordFlights = 0;
+    UINT recordFlightsKeep = kDefaultRecordingsKept;
 };
 
 class GlobalOptionsRead : public ConfigUnitTest, public ::testing::WithParamInterface<OptionsCase> {
@@ -24,7 +26,7 @@ protected:
     void SetUp() override {
         ConfigUnitTest::SetUp();
         // Something no read gives, to see that every field is written.
-        g_GlobalOptions = {77, 77, 77};
+        g_GlobalOptions = {77, 77, 77, 77, 77};
     }
 };
 
@@ -37,6 +39,8 @@ TEST_P(GlobalOptionsRead, StoresTheValuesRead) {
     EXPECT_EQ(g_GlobalOptions.UseJoystickState, c.useJoystickState);
     EXPECT_EQ(g_GlobalOptions.UseBuffetingEffect, c.useBuffetingEffect);
     EXPECT_EQ(g_GlobalOptions.JoystickGain, c.joystickGain);
+    EXPECT_EQ(g_GlobalOptions.RecordFlights, c.recordFlights);
+    EXPECT_EQ(g_GlobalOptions.RecordFlightsKeep, c.recordFlightsKeep);
     // The options write no log line of their own.
     EXPECT_TRUE(LoggedLines().empty());
 }
@@ -59,6 +63,8 @@ const std::string kGainWraps = Options("GlobalJoystickGain=4294967296\r\n");
 const std::string kState2 = Options("UseJoystickState=2\r\n");
 const std::string kStateMinus1 = Options("UseJoystickState=-1\r\n");
 const std::string kNoBuffet = Options("UseBuffetingEffect=0\r\n");
+const std::string kRecording = Options("RecordFlights=1\r\nRecordFlightsKeep=5\r\n");
+const std::string kKeepNone = Options("RecordFlights=2\r\nRecordFlightsKeep=0\r\n");
 const std::string kAllSet =
     "[haptiwing OPTIONS]\r\nUseJoystickState=1\r\nUseBuffetingEffect=0\r\nGlobalJoystickGain=7\r\n";
 
@@ -79,13 +85,15 @@ INSTANTIATE_TEST_SUITE_P(
         OptionsCase{"UseJoystickState2KeptAs2", kState2.c_str(), 2, 1, 10000},
         OptionsCase{"UseJoystickStateNegativeAsRead", kStateMinus1.c_str(), -1, 1, 10000},
         OptionsCase{"BuffetingOff", kNoBuffet.c_str(), 0, 0, 10000},
-        OptionsCase{"AllThreeInASectionOfOtherCase", kAllSet.c_str(), 1, 0, 7000}),
+        OptionsCase{"AllThreeInASectionOfOtherCase", kAllSet.c_str(), 1, 0, 7000},
+        OptionsCase{"RecordingWithItsCount", kRecording.c_str(), 0, 1, 10000, 1, 5},
+        OptionsCase{"KeepingNoRecordingKeepsOne", kKeepNone.c_str(), 0, 1, 10000, 2, 1}),
     testing_support::CaseName());
 
 TEST_F(ConfigUnitTest, OptionsWithoutAnIniPathAreTheDefaults) {
     dir.WriteIni(Options("UseJoystickState=1\r\nUseBuffetingEffect=0\r\nGlobalJoystickGain=3\r\n"));
     SetIniPath("");
-    g_GlobalOptions = {77, 77, 77};
+    g_GlobalOptions = {77, 77, 77, 77, 77};
     ReadGlobalOptions();
     EXPECT_EQ(g_GlobalOptions.UseJoystickState, 0);
     EXPECT_EQ(g_GlobalOptions.UseBuffetingEffect, 1);

@@ -14,7 +14,7 @@ import sys
 # Bottom first. A folder may include its own files and those of the folders
 # listed before it on the same tree's line; folders on one rung (a tuple)
 # never include each other.
-PLUGIN_LAYERS = ["platform", "host", "support", "device", "engine", "plugin"]
+PLUGIN_LAYERS = ["platform", "host", "support", "device", "engine", "recorder", "plugin"]
 TOOL_LAYERS = ["input", "shared", ("run", "output", "check-ini"), "commands", "."]
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"', re.M)

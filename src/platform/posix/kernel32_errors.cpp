@@ -26,7 +26,6 @@ DWORD Win32ErrorFromErrno(int error) {
         return ERROR_PATH_NOT_FOUND;
     case EACCES:
     case EPERM:
-    case EROFS:
     case EISDIR:
         return ERROR_ACCESS_DENIED;
     case EEXIST:
@@ -34,6 +33,10 @@ DWORD Win32ErrorFromErrno(int error) {
     case ENOSPC:
     case EDQUOT:
         return ERROR_DISK_FULL;
+    case EROFS:
+        return ERROR_WRITE_PROTECT;
+    case EFBIG:
+        return ERROR_FILE_TOO_LARGE;
     case ENAMETOOLONG:
         return ERROR_FILENAME_EXCED_RANGE;
     case EBUSY:

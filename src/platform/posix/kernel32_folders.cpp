@@ -52,8 +52,8 @@ bool NextMatch(FindState& state, WIN32_FIND_DATAA& data) {
             continue;
         }
         std::memset(&data, 0, sizeof data);
-        data.dwFileAttributes = S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY
-                                                      : FILE_ATTRIBUTE_NORMAL;
+        data.dwFileAttributes =
+            S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
         const auto size = static_cast<unsigned long long>(S_ISDIR(info.st_mode) ? 0 : info.st_size);
         data.nFileSizeHigh = static_cast<DWORD>(size >> 32);
         data.nFileSizeLow = static_cast<DWORD>(size);
@@ -115,7 +115,7 @@ HANDLE FindFirstFileA(LPCSTR lpFileName, LPWIN32_FIND_DATAA lpFindFileData) {
     DIR* folder = ::opendir(path.c_str());
     if (folder == nullptr) {
         SetLastError(errno == ENOENT || errno == ENOTDIR ? ERROR_PATH_NOT_FOUND
-                                                          : Win32ErrorFromErrno(errno));
+                                                         : Win32ErrorFromErrno(errno));
         return INVALID_HANDLE_VALUE;
     }
     auto* state = new FindState{folder, path, pattern};

@@ -5,9 +5,9 @@
 #include <ctime>
 
 void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_REALTIME, &now);
-    std::tm local {};
+    std::tm local{};
     ::localtime_r(&now.tv_sec, &local);
     lpSystemTime->wYear = static_cast<WORD>(local.tm_year + 1900);
     lpSystemTime->wMonth = static_cast<WORD>(local.tm_mon + 1);
@@ -20,7 +20,7 @@ void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
 }
 
 DWORD GetTickCount() {
-    timespec now {};
+    timespec now{};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<DWORD>(static_cast<unsigned long long>(now.tv_sec) * 1000u +
                               static_cast<unsigned long long>(now.tv_nsec) / 1000000u);

@@ -1,0 +1,3 @@
+#include "device/device_watch.h"
+
+const DeviceWatch* g_pDeviceWatch = nullptr;
