@@ -287,8 +287,11 @@ void FinishFlightRecorder() {
         return;
     }
     RecordingText out(r.buffer + r.used, kBufferSize - r.used);
-    out.Text("#!end ");
-    WriteEventNames(out, r.frame.events, r.frame.eventCount);
+    out.Text("#!end");
+    if (r.frame.eventCount > 0) {
+        out.Char(' ');
+        WriteEventNames(out, r.frame.events, r.frame.eventCount);
+    }
     out.Char('\n');
     r.used += out.Size();
     Flush();
