@@ -29,4 +29,11 @@ std::chrono::nanoseconds ThreadTime();
 void CheckSessionEnd(const standin::StandInHost& host, const WorkFolder& folder,
                      const std::string& log);
 
+// After DLLKill, of the recordings the session left: each begins with the
+// format's first line and holds whole lines of the recording's shapes; in a
+// session of one load whose log tells of no recorder fault, there is one,
+// closed by its "#!end" line, with one row per frame.
+void CheckRecordings(const WorkFolder& folder, const std::string& log, int loads,
+                     std::size_t frames);
+
 } // namespace fuzzing

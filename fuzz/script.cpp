@@ -12,7 +12,7 @@ const std::vector<std::string> kSectionNames = {
 const std::vector<std::string> kKeyNames = {
     "UseJoystickState", "UseBuffetingEffect", "GlobalJoystickGain",     "LowestSpeed",
     "LowestFlapSpeed",  "HighestSpeed",       "AccelerationRollFactor", "AccelerationPitchFactor",
-    "FlapsPositionNbr",
+    "FlapsPositionNbr", "RecordFlights",      "RecordFlightsKeep",
 };
 
 namespace {

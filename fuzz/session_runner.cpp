@@ -144,6 +144,22 @@ std::string WithoutWindowHandles(const std::string& log) {
     return out;
 }
 
+// The log without the recorder's lines: they name the recording by the time
+// of the load.
+std::string WithoutRecorderLines(const std::string& log) {
+    std::string out;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        std::size_t end = log.find("\r\n", start);
+        end = end == std::string::npos ? log.size() : end + 2;
+        if (log.substr(start, end - start).find("recording") == std::string::npos) {
+            out.append(log, start, end - start);
+        }
+        start = end;
+    }
+    return out;
+}
+
 // The host's side of one load.
 class Load {
 public:
@@ -167,6 +183,7 @@ public:
             return;
         }
         initialised_ = true;
+        ++loads_;
         Timed("DLLInitPrivate", totals_, [&] { session_.InitPrivate(); });
         Timed("DLLInit", totals_, [&] { session_.Init(); });
     }
@@ -177,6 +194,10 @@ public:
             Timed("DLLKill", totals_, [&] { session_.Kill(); });
         }
     }
+
+    int loads() const { return loads_; }
+    // The frames the host ran while the plug-in was initialised.
+    std::size_t frames() const { return frames_; }
 
     // Returns false once the script has used its frames.
     bool Do(const Step& step) {
@@ -273,6 +294,7 @@ private:
     standin::PluginSession session_;
     RunTotals& totals_;
     bool initialised_ = false;
+    int loads_ = 0;
     std::size_t frames_ = 0;
     std::vector<HostObjectRecord*> objects_;
 };
@@ -282,7 +304,8 @@ private:
 SessionRunner::SessionRunner() = default;
 
 bool SameOutcome(const SessionOutcome& a, const SessionOutcome& b) {
-    return a.messages == b.messages && WithoutWindowHandles(a.log) == WithoutWindowHandles(b.log);
+    return a.messages == b.messages && WithoutWindowHandles(WithoutRecorderLines(a.log)) ==
+                                           WithoutWindowHandles(WithoutRecorderLines(b.log));
 }
 
 SessionOutcome SessionRunner::Run(const Script& script) {
@@ -326,6 +349,7 @@ SessionOutcome SessionRunner::Run(const Script& script) {
             outcome.messages.push_back(std::to_string(message.seconds) + " " + message.text);
         }
         CheckSessionEnd(load.host(), folder_, outcome.log);
+        CheckRecordings(folder_, outcome.log, load.loads(), load.frames());
     }
     ++totals_.sessions;
     // Nothing of the session stays: what the plug-in still points to after

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <regex>
 
 namespace fs = std::filesystem;
 
@@ -41,6 +42,26 @@ void WorkFolder::Leave() {
     fs::remove_all(root_);
 }
 
+namespace {
+
+bool HasARecordingsName(const fs::path& path) {
+    static const std::regex kName("[0-9]{8}-[0-9]{6}-[0-9]{3}_[A-Za-z0-9_-]{1,40}\\.csv");
+    return std::regex_match(path.filename().string(), kName);
+}
+
+} // namespace
+
+std::vector<std::string> WorkFolder::Recordings() const {
+    std::vector<std::string> recordings;
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(recordingsFolder(), error)) {
+        if (!entry.is_directory() && HasARecordingsName(entry.path())) {
+            recordings.push_back(entry.path().string());
+        }
+    }
+    return recordings;
+}
+
 std::vector<std::string> WorkFolder::StrayFiles() const {
     std::vector<std::string> stray;
     for (const fs::directory_entry& entry : fs::recursive_directory_iterator(root_)) {
@@ -48,7 +69,9 @@ std::vector<std::string> WorkFolder::StrayFiles() const {
             continue;
         }
         const std::string path = entry.path().string();
-        if (path != iniPath() && path != logPath()) {
+        const bool recording = entry.path().parent_path().string() == recordingsFolder() &&
+                               HasARecordingsName(entry.path());
+        if (path != iniPath() && path != logPath() && !recording) {
             stray.push_back(path);
         }
     }

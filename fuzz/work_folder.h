@@ -27,7 +27,11 @@ public:
 
     std::string iniPath() const { return directory_ + "/Modules/Pc/Haptiwing.ini"; }
     std::string logPath() const { return directory_ + "/Modules/Pc/Haptiwing.log"; }
-    // Every file below the root but the INI and the log.
+    std::string recordingsFolder() const { return directory_ + "/Modules/Pc/Haptiwing-flights"; }
+    // The recordings the plug-in wrote (the files of the recordings' folder
+    // whose names have a recording's form).
+    std::vector<std::string> Recordings() const;
+    // Every file below the root but the INI, the log and the recordings.
     std::vector<std::string> StrayFiles() const;
 
 private:

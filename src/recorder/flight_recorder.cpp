@@ -220,8 +220,7 @@ bool StartFlightRecorder(const char* pluginVersion) {
     r.pluginVersion = pluginVersion;
     r.keep = g_GlobalOptions.RecordFlightsKeep;
     if (!RecordingsFolderPath(g_szWorkingDirectory, r.folder)) {
-        LogFormat("***** recording off : the path of the recordings' folder below %s is too "
-                  "long",
+        LogFormat("***** recording off : the path is too long for recordings below %s",
                   g_szWorkingDirectory);
         return false;
     }

@@ -68,9 +68,10 @@ TEST_F(RecorderFault, AFolderTooDeepForTheRecordingsPathTurnsRecordingOff) {
     const std::vector<std::string> log = testing_support::LogLines(
         testing_support::ReadFile((deep / "Modules/Pc/Haptiwing.log").string()));
     std::filesystem::current_path(previous);
-    EXPECT_THAT(RecorderLines(log), ::testing::ElementsAre(::testing::StartsWith(
-                                        "***** recording off : the path of the recordings' "
-                                        "folder below /")));
+    EXPECT_THAT(
+        RecorderLines(log),
+        ::testing::ElementsAre(::testing::StartsWith(
+            "***** recording off : the path is too long for recordings below " + dir.directory())));
     EXPECT_FALSE(std::filesystem::exists(deep / "Modules/Pc/Haptiwing-flights"));
 }
 
@@ -158,19 +159,19 @@ protected:
 
 TEST_F(RecorderDiskFault, AReadOnlyFolderTurnsRecordingOff) {
     Expect(true, 64 * 1024, 20,
-           "\\*\\*\\*\\*\\* recording off : cannot create " + FlightsFolder() +
+           "\\*\\*\\*\\*\\* recording off : cannot create " + RegexQuoted(FlightsFolder()) +
                "/[0-9]{8}-[0-9]{6}-[0-9]{3}_Cessna_172\\.csv : the disk is write-protected "
                "\\(error 19\\)\n");
 }
 
 TEST_F(RecorderDiskFault, ADiskThatFillsTurnsRecordingOff) {
-    // 16 KiB hold the header and some rows; the pause after 400 frames of
-    // cruise writes more.
+    // 16 KiB hold the header and the rows up to the pause; the 400 frames of
+    // cruise that the situation's end writes do not fit.
     Expect(false, 16 * 1024, 400,
-           "===== recording the flight to " + FlightsFolder() +
+           "===== recording the flight to " + RegexQuoted(FlightsFolder()) +
                "/[0-9]{8}-[0-9]{6}-[0-9]{3}_Cessna_172\\.csv\n"
                "\\*\\*\\*\\*\\* recording off : cannot write " +
-               FlightsFolder() +
+               RegexQuoted(FlightsFolder()) +
                "/[0-9]{8}-[0-9]{6}-[0-9]{3}_Cessna_172\\.csv : the disk is full \\(error 112\\)\n");
 }
 #else

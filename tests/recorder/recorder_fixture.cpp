@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 
@@ -149,6 +150,17 @@ std::string RecorderFlight::OnlyRecording() const {
     EXPECT_EQ(names.size(), 1u);
     return names.empty() ? std::string()
                          : testing_support::ReadFile(FlightsFolder() + "/" + names.front());
+}
+
+std::string RegexQuoted(const std::string& text) {
+    std::string quoted;
+    for (const char c : text) {
+        if (std::strchr("\\^$.|?*+()[]{}", c) != nullptr) {
+            quoted += '\\';
+        }
+        quoted += c;
+    }
+    return quoted;
 }
 
 std::vector<std::string> Lines(const std::string& text) {

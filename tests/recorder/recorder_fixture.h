@@ -61,6 +61,10 @@ protected:
     std::string OnlyRecording() const;
 };
 
+// `text` as a regular expression that matches it alone (a Windows path holds
+// backslashes).
+std::string RegexQuoted(const std::string& text);
+
 // A recording's lines (without their line ends).
 std::vector<std::string> Lines(const std::string& text);
 

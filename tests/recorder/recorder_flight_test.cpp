@@ -36,7 +36,7 @@ TEST_F(RecorderFlight, RecordingChangesNoCallMessageOrLogLineButAddsItsOwn) {
         EXPECT_EQ(WithoutRecorderLines(on.log), off.log);
         const std::vector<std::string> own = RecorderLines(on.log);
         ASSERT_EQ(own.size(), 1u);
-        const std::regex started("===== recording the flight to " + FlightsFolder() +
+        const std::regex started("===== recording the flight to " + RegexQuoted(FlightsFolder()) +
                                  "/[0-9]{8}-[0-9]{6}-[0-9]{3}_Cessna_172\\.csv");
         EXPECT_TRUE(std::regex_match(own[0], started)) << own[0];
     }
