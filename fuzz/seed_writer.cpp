@@ -255,6 +255,31 @@ int main(int argc, char** argv) {
         script.setup.joysticks[0].refusedEffects = {GUID_Inertia};
         script.setup.joysticks[0].refusedEffectResult = DI_DOWNLOADSKIPPED;
     });
+    // Recording on (RecordFlights=1, RecordFlightsKeep=2): with polls and a
+    // refused effect, without the Modules/Pc folder, in a working directory
+    // too deep for the recordings, and over two loads in one session.
+    const auto recording = [](Script& script) {
+        PrependSection(script, 0, {{9, "1"}, {10, "2"}, {0, "1"}});
+    };
+    variant("recording", [&](Script& script) {
+        recording(script);
+        script.setup.joysticks[0].refusedEffects = {GUID_Sine};
+    });
+    variant("recording-no-modules-folder", [&](Script& script) {
+        recording(script);
+        script.setup.modulesFolder = false;
+    });
+    variant("recording-deep-directory", [&](Script& script) {
+        recording(script);
+        script.setup.directoryLength = 200;
+    });
+    variant("recording-two-loads", [&](Script& script) {
+        recording(script);
+        script.steps.push_back(Callback(Step::kEndSituation));
+        script.steps.push_back(Callback(Step::kKill));
+        script.steps.push_back(Callback(Step::kInit));
+        script.steps.push_back(Frames(30, 0.05f));
+    });
     variant("odd-frame-times", [](Script& script) {
         for (float time : {0.0f, -100.0f, std::numeric_limits<float>::quiet_NaN(),
                            std::numeric_limits<float>::infinity()}) {
