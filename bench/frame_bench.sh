@@ -8,12 +8,20 @@
 #   memcheck and system calls per frame from strace, each as the difference
 #   between N and 2N frames (which cancels the start-up).
 #
-# usage: bench/frame_bench.sh [N]     (N defaults to 2000 frames)
+# usage: bench/frame_bench.sh [N] [--record]   (N defaults to 2000 frames;
+#        --record: the same with the plug-in recording the flight)
 # Builds the windows and bench presets' frame_bench first.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-frames=${1:-2000}
+frames=2000
+record=()
+for arg in "$@"; do
+    case $arg in
+    --record) record=(--record) ;;
+    *) frames=$arg ;;
+    esac
+done
 jobs=${JOBS:-4}
 
 cmake --preset windows >/dev/null
@@ -26,7 +34,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
 echo "== i686 DLL under Wine (MinGW-w64, Release)"
-cmake/wine-run.sh build/windows/bin/frame_bench.exe --profile >"$work/wine.txt"
+cmake/wine-run.sh build/windows/bin/frame_bench.exe --profile "${record[@]}" >"$work/wine.txt"
 grep -v '^@' "$work/wine.txt"
 
 # The shipped DLL carries no symbols: the same link without -s names the
@@ -61,7 +69,7 @@ else
 fi
 echo
 echo "== native (x86-64, Release)"
-"$native"
+"$native" "${record[@]}"
 
 # "count<TAB>function" for every function of the plug-in in a callgrind output.
 plugin_functions() {
@@ -74,7 +82,7 @@ callgrind_at() {
     local count=$1 name=$2
     shift 2
     (cd "$work" && valgrind --tool=callgrind --callgrind-out-file="$work/$name" \
-        "$native" --fly "$count" "$@" >/dev/null 2>&1)
+        "$native" --fly "$count" "$@" "${record[@]}" >/dev/null 2>&1)
     plugin_functions "$work/$name" >"$work/$name.functions"
 }
 
@@ -97,11 +105,11 @@ for workload in drifting steady; do
 done
 
 allocations_at() {
-    (cd "$work" && valgrind --tool=memcheck "$native" --fly "$1" 2>&1) |
+    (cd "$work" && valgrind --tool=memcheck "$native" --fly "$1" "${record[@]}" 2>&1) |
         sed -nE 's/.*total heap usage: ([0-9,]+) allocs.*/\1/p' | tr -d ,
 }
 system_calls_at() {
-    (cd "$work" && strace -f -c -o "$work/strace.$1" "$native" --fly "$1" >/dev/null)
+    (cd "$work" && strace -f -c -o "$work/strace.$1" "$native" --fly "$1" "${record[@]}" >/dev/null)
     # The total line: percentage, seconds, microseconds per call, calls[, errors], "total".
     awk '$NF == "total" { print $4 }' "$work/strace.$1"
 }
@@ -113,4 +121,5 @@ s2=$(system_calls_at $((2 * frames)))
 echo
 echo "drifting cruise, $frames and $((2 * frames)) frames:"
 echo "  heap allocations: $a1 and $a2, $(((a2 - a1) / frames)) per frame ($((a2 - a1)) more)"
-echo "  system calls:     $s1 and $s2, $(((s2 - s1) / frames)) per frame ($((s2 - s1)) more)"
+echo "  system calls:     $s1 and $s2, $(((s2 - s1) / frames)) per frame ($((s2 - s1)) more," \
+    "$(((s2 - s1) * 1000 / frames)) per 1000 frames)"

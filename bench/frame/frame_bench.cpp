@@ -12,6 +12,8 @@
 //   frame_bench --fly N [--steady]          fly N drifting (or steady) cruise
 //                                           frames and stop: for callgrind,
 //                                           strace and memcheck
+//   --record (with either)                  the same with the plug-in
+//                                           recording the flight
 #include "bench/frame/cruise.h"
 #include "bench/frame/light_host.h"
 #include "host/plugin_records.h"
@@ -46,6 +48,7 @@ struct Options {
     long fly = 0;
     bool steady = false;
     bool profile = false;
+    bool record = false;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options) {
@@ -58,6 +61,8 @@ bool ParseOptions(int argc, char** argv, Options& options) {
             options.rounds = std::atoi(argv[++i]);
         } else if (arg == "--fly" && hasValue) {
             options.fly = std::atol(argv[++i]);
+        } else if (arg == "--record") {
+            options.record = true;
         } else if (arg == "--profile") {
             options.profile = true;
         } else if (arg == "--steady") {
@@ -69,12 +74,14 @@ bool ParseOptions(int argc, char** argv, Options& options) {
     return options.frames > 0 && options.rounds > 0 && options.fly >= 0;
 }
 
-// The folder the plug-in runs in, with the benchmark's aircraft in its INI.
-fs::path PrepareWorkDir() {
+// The folder the plug-in runs in, with the benchmark's aircraft in its INI;
+// recording keeps the last two recordings there.
+fs::path PrepareWorkDir(bool record) {
     const fs::path dir = fs::temp_directory_path() / "haptiwing-frame-bench";
     fs::create_directories(dir / "Modules" / "Pc");
     std::ofstream(dir / "Modules" / "Pc" / "Haptiwing.ini")
         << "[Haptiwing options]\nUseJoystickState=0\nUseBuffetingEffect=1\n"
+        << (record ? "RecordFlights=1\nRecordFlightsKeep=2\n" : "")
         << "[" << kAircraft << "]\nLowestSpeed=64\nLowestFlapSpeed=52\nHighestSpeed=214\n"
         << "FlapsPositionNbr=3\nAccelerationRollFactor=9\nAccelerationPitchFactor=8\n";
     return dir;
@@ -193,10 +200,11 @@ int main(int argc, char** argv) {
     if (!ParseOptions(argc, argv, options)) {
         std::fprintf(
             stderr,
-            "usage: frame_bench [--frames N] [--rounds R] [--profile] | --fly N [--steady]\n");
+            "usage: frame_bench [--frames N] [--rounds R] [--profile] | --fly N [--steady]"
+            " [--record]\n");
         return 2;
     }
-    const fs::path workDir = PrepareWorkDir();
+    const fs::path workDir = PrepareWorkDir(options.record);
     const fs::path previousDir = fs::current_path();
     fs::current_path(workDir);
 
