@@ -390,6 +390,12 @@ void OptionsSection(std::string& out, const IniReport& report) {
             (o.UseBuffetingEffect == 1 ? " (stall buffet on)" : " (stall buffet off)"));
     Row(out, "GlobalJoystickGain",
         ReadAs(report.optionsRead.GlobalJoystickGain, "gain " + std::to_string(o.JoystickGain)));
+    Row(out, "RecordFlights",
+        std::to_string(o.RecordFlights) +
+            (o.RecordFlights == 0 ? " (no recording)" : " (each load recorded)"));
+    Row(out, "RecordFlightsKeep",
+        std::to_string(report.optionsRead.RecordFlightsKeep) +
+            (report.optionsRead.RecordFlightsKeep == 0 ? " -> 1" : "") + " recordings kept");
 }
 
 // The stall speeds by flap position and the buffet they bring, or why none.
