@@ -165,6 +165,10 @@ void EndFrame() {
     }
     RecordingText out(r.buffer + r.used, kBufferSize - r.used);
     WriteRecordingRow(out, r.frame, r.carried, r.firstRow);
+    if (out.Overflowed()) {
+        Limit("a row did not fit in the buffer");
+        return;
+    }
     r.used += out.Size();
     r.firstRow = false;
     ClearFrame(r.frame);

@@ -56,24 +56,36 @@ bool SameAnswer(const HostAnswers& a, const HostAnswers& b, int answer) {
     return a.bits[answer] == b.bits[answer];
 }
 
-void WriteAnswer(RecordingText& out, const HostAnswers& answers, int answer) {
+char* WriteHex(char* p, std::uint64_t bits, int digits) {
+    for (int shift = 4 * (digits - 2); shift >= 0; shift -= 8) {
+        std::memcpy(p, &kHexPairs[2 * ((bits >> shift) & 0xFF)], 2);
+        p += 2;
+    }
+    return p;
+}
+
+// One answer at `p`, within the row's room; returns its end.
+char* WriteAnswer(char* p, const HostAnswers& answers, int answer) {
     const std::uint64_t bits = answers.bits[answer];
     switch (kAnswerColumns[answer].type) {
     case FlightValueType::Float:
-        out.Hex(bits, 8);
-        break;
+        return WriteHex(p, bits, 8);
     case FlightValueType::Double:
-        out.Hex(bits, 16);
-        break;
-    case FlightValueType::Int32:
-        out.Int(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
-        break;
-    case FlightValueType::Text:
-        out.Escaped(answers.aircraft.bytes, static_cast<std::size_t>(answers.aircraft.length));
-        break;
+        return WriteHex(p, bits, 16);
+    case FlightValueType::Int32: {
+        RecordingText text(p, kLongestRow);
+        text.Int(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+        return p + text.Size();
+    }
+    case FlightValueType::Text: {
+        RecordingText text(p, kLongestRow);
+        text.Escaped(answers.aircraft.bytes, static_cast<std::size_t>(answers.aircraft.length));
+        return p + text.Size();
+    }
     case FlightValueType::EventNames:
         break;
     }
+    return p;
 }
 
 void WriteRefusals(RecordingText& out, const FrameNotes& frame) {
@@ -132,22 +144,35 @@ void WriteEventNames(RecordingText& out, const HostEvent* events, int count) {
 
 void WriteRecordingRow(RecordingText& out, const FrameNotes& frame, HostAnswers& carried,
                        bool firstRow) {
+    // The answers to write: every one on the first row, else those asked that
+    // changed.
     const HostAnswers& answers = frame.answers;
+    std::uint32_t write = firstRow ? ~0u : 0u;
     for (int answer = 0; answer < kAnswerCount; ++answer) {
         const bool asked = (frame.asked >> answer & 1u) != 0;
-        if (firstRow || (asked && !SameAnswer(answers, carried, answer))) {
-            const HostAnswers& source = asked ? answers : carried;
-            WriteAnswer(out, source, answer);
-            if (asked) {
-                if (answer == kAircraftAnswer) {
-                    carried.aircraft = answers.aircraft;
-                } else {
-                    carried.bits[answer] = answers.bits[answer];
-                }
+        if (asked && (firstRow || !SameAnswer(answers, carried, answer))) {
+            write |= 1u << answer;
+            if (answer == kAircraftAnswer) {
+                carried.aircraft = answers.aircraft;
+            } else {
+                carried.bits[answer] = answers.bits[answer];
             }
         }
-        out.Char(',');
     }
+    // The room of the longest row is claimed once, so that the answers of
+    // every frame are written without a test per byte.
+    char* p = out.Claim(kLongestRow);
+    if (p == nullptr) {
+        out.MarkOverflowed();
+        return;
+    }
+    for (int answer = 0; answer < kAnswerCount; ++answer) {
+        if ((write >> answer & 1u) != 0) {
+            p = WriteAnswer(p, carried, answer);
+        }
+        *p++ = ',';
+    }
+    out.Advance(p);
     WriteEventNames(out, frame.events, frame.eventCount);
     out.Char(',');
     if (frame.polled) {

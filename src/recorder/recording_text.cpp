@@ -10,21 +10,13 @@ bool Kept(unsigned char c) {
 
 } // namespace
 
-void RecordingText::Char(char c) {
-    if (next_ == end_) {
-        overflowed_ = true;
-        return;
-    }
-    *next_++ = c;
-}
-
 void RecordingText::Text(const char* text) {
     while (*text != '\0') {
         Char(*text++);
     }
 }
 
-void RecordingText::Hex(std::uint64_t value, int digits) {
+void RecordingText::HexCut(std::uint64_t value, int digits) {
     for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
         Char(kHexDigits[(value >> shift) & 0xF]);
     }

@@ -4,18 +4,49 @@
 // so that any name survives a CSV field.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+
+// "00" to "ff": a byte's two hex digits in one look-up, for the row of every
+// frame.
+constexpr std::array<char, 512> MakeHexPairs() {
+    constexpr char kDigits[] = "0123456789abcdef";
+    std::array<char, 512> pairs{};
+    for (int byte = 0; byte < 256; ++byte) {
+        pairs[2 * byte] = kDigits[byte >> 4];
+        pairs[2 * byte + 1] = kDigits[byte & 0xF];
+    }
+    return pairs;
+}
+inline constexpr std::array<char, 512> kHexPairs = MakeHexPairs();
 
 class RecordingText {
 public:
     RecordingText(char* begin, std::size_t capacity)
         : begin_(begin), next_(begin), end_(begin + capacity) {}
 
-    void Char(char c);
+    void Char(char c) {
+        if (next_ == end_) {
+            overflowed_ = true;
+            return;
+        }
+        *next_++ = c;
+    }
     void Text(const char* text);
-    // `digits` lowercase hex digits of `value`, the most significant first.
-    void Hex(std::uint64_t value, int digits);
+    // `digits` (an even number) lowercase hex digits of `value`, the most
+    // significant first.
+    void Hex(std::uint64_t value, int digits) {
+        if (end_ - next_ < digits) {
+            HexCut(value, digits);
+            return;
+        }
+        for (int shift = 4 * (digits - 2); shift >= 0; shift -= 8) {
+            std::memcpy(next_, &kHexPairs[2 * ((value >> shift) & 0xFF)], 2);
+            next_ += 2;
+        }
+    }
     void Int(std::int32_t value);
     void Unsigned(std::uint32_t value);
     // A number of exactly `digits` decimal digits, zeros in front.
@@ -24,11 +55,22 @@ public:
     // \xHH; an empty name as \x00.
     void Escaped(const char* bytes, std::size_t length);
 
+    // For a writer that checks the room once: the next `size` bytes when they
+    // are free (null otherwise); Advance(end) then takes what was written.
+    char* Claim(std::size_t size) {
+        return static_cast<std::size_t>(end_ - next_) >= size ? next_ : nullptr;
+    }
+    void Advance(char* end) { next_ = end; }
+    void MarkOverflowed() { overflowed_ = true; }
+
     std::size_t Size() const { return static_cast<std::size_t>(next_ - begin_); }
     // True when something did not fit; what did is kept.
     bool Overflowed() const { return overflowed_; }
 
 private:
+    // Hex where it does not fit: what fits of it.
+    void HexCut(std::uint64_t value, int digits);
+
     char* begin_;
     char* next_;
     char* end_;
