@@ -135,11 +135,16 @@ TEST_F(RecorderFlight, AnyAircraftNameGivesASafeFileNameAndIsKeptWholeInTheHeade
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::filesystem::remove_all(FlightsFolder());
-        const Outcome on =
-            Fly(Ini(1), [&](standin::PluginSession& plugin, standin::StandInHost& host) {
-                host.state.aircraftName = c.name;
-                plugin.Frames(3);
-            });
+        const FlightScript flight = [&](standin::PluginSession& plugin,
+                                        standin::StandInHost& host) {
+            host.state.aircraftName = c.name;
+            plugin.Frames(3);
+        };
+        const Outcome off = Fly(Ini(0), flight);
+        const Outcome on = Fly(Ini(1), flight);
+        EXPECT_EQ(on.calls, off.calls);
+        EXPECT_EQ(on.messages, off.messages);
+        EXPECT_EQ(WithoutRecorderLines(on.log), off.log);
         const std::vector<std::string> names = FolderNames();
         ASSERT_EQ(names.size(), 1u);
         EXPECT_THAT(names[0], ::testing::EndsWith(std::string("_") + c.file + ".csv"));
