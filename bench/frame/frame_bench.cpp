@@ -81,8 +81,8 @@ fs::path PrepareWorkDir(bool record) {
     fs::create_directories(dir / "Modules" / "Pc");
     std::ofstream(dir / "Modules" / "Pc" / "Haptiwing.ini")
         << "[Haptiwing options]\nUseJoystickState=0\nUseBuffetingEffect=1\n"
-        << (record ? "RecordFlights=1\nRecordFlightsKeep=2\n" : "")
-        << "[" << kAircraft << "]\nLowestSpeed=64\nLowestFlapSpeed=52\nHighestSpeed=214\n"
+        << (record ? "RecordFlights=1\nRecordFlightsKeep=2\n" : "") << "[" << kAircraft
+        << "]\nLowestSpeed=64\nLowestFlapSpeed=52\nHighestSpeed=214\n"
         << "FlapsPositionNbr=3\nAccelerationRollFactor=9\nAccelerationPitchFactor=8\n";
     return dir;
 }
@@ -198,10 +198,9 @@ void Report(const char* workload, const std::vector<CruiseValues>& cycle, IdleFn
 int main(int argc, char** argv) {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(
-            stderr,
-            "usage: frame_bench [--frames N] [--rounds R] [--profile] | --fly N [--steady]"
-            " [--record]\n");
+        std::fprintf(stderr,
+                     "usage: frame_bench [--frames N] [--rounds R] [--profile] | --fly N [--steady]"
+                     " [--record]\n");
         return 2;
     }
     const fs::path workDir = PrepareWorkDir(options.record);
