@@ -9,7 +9,7 @@
 
 class CJoyEffect;
 
-enum class EffectRefusal { kCreate, kStart };
+enum class EffectRefusal { Create, Start };
 
 struct DeviceWatch {
     // After every GetForceFeedbackState: its result and the state word after it.

@@ -200,7 +200,7 @@ HRESULT CJoyEffect::CreateEffect(DWORD gain) {
         // A failed creation hands back nothing we may release.
         m_pEffect = nullptr;
         if (g_pDeviceWatch != nullptr) {
-            g_pDeviceWatch->effectRefused(this, EffectRefusal::kCreate, result);
+            g_pDeviceWatch->effectRefused(this, EffectRefusal::Create, result);
         }
         LogWrite("***** CJoyEffect::CreateEffect(); FAILED");
         return result;
@@ -299,7 +299,7 @@ HRESULT CJoyEffect::Start(DWORD iterations, DWORD flags) {
     const HRESULT result = m_pEffect->Start(iterations, flags);
     if (FAILED(result)) {
         if (g_pDeviceWatch != nullptr) {
-            g_pDeviceWatch->effectRefused(this, EffectRefusal::kStart, result);
+            g_pDeviceWatch->effectRefused(this, EffectRefusal::Start, result);
         }
         LogWrite("***** CJoyEffect::Start(); FAILED");
         return result;

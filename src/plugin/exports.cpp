@@ -79,12 +79,12 @@ int __cdecl DLLControlCanBeUsed() {
 // While the load records its flight, the situation callbacks are noted for the
 // recording first.
 void __cdecl RecordingStartSituation() {
-    RecordHostEvent(HostEvent::kStartSituation);
+    RecordHostEvent(HostEvent::StartSituation);
     DLLStartSituation();
 }
 
 void __cdecl RecordingEndSituation() {
-    RecordHostEvent(HostEvent::kEndSituation);
+    RecordHostEvent(HostEvent::EndSituation);
     DLLEndSituation();
     RecordSituationEnd();
 }

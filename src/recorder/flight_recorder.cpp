@@ -22,10 +22,10 @@ constexpr DWORD kFlushIntervalMs = 15000;
 constexpr std::size_t kHeaderSize = 4096;
 constexpr char kSizeLimitLine[] = "#!stopped the recording reached 512 MiB\n";
 
-enum class Phase { kOff, kWaitingForFile, kWriting };
+enum class Phase { Off, WaitingForFile, Writing };
 
 struct Recorder {
-    Phase phase = Phase::kOff;
+    Phase phase = Phase::Off;
     const char* pluginVersion = nullptr;
     UINT keep = kDefaultRecordingsKept;
     SYSTEMTIME loaded = {};
@@ -62,7 +62,7 @@ void Shutdown() {
     }
     delete[] r.buffer;
     r.buffer = nullptr;
-    r.phase = Phase::kOff;
+    r.phase = Phase::Off;
 }
 
 void Fault(const char* what, const char* path, DWORD error) {
@@ -141,7 +141,7 @@ void OpenRecording() {
         return;
     }
     LogFormat("===== recording the flight to %s", r.file);
-    r.phase = Phase::kWriting;
+    r.phase = Phase::Writing;
     r.lastWrite = GetTickCount();
 }
 
@@ -172,9 +172,9 @@ void EndFrame() {
     r.used += out.Size();
     r.firstRow = false;
     ClearFrame(r.frame);
-    if (r.phase == Phase::kWaitingForFile) {
+    if (r.phase == Phase::WaitingForFile) {
         OpenRecording();
-        if (r.phase == Phase::kOff) {
+        if (r.phase == Phase::Off) {
             return;
         }
     }
@@ -209,7 +209,7 @@ void EffectRefused(const CJoyEffect* effect, EffectRefusal what, HRESULT result)
         Limit("more device refusals in one frame than a row holds");
         return;
     }
-    frame.refusals[frame.refusalCount++] = {what == EffectRefusal::kStart, CreationNumber(effect),
+    frame.refusals[frame.refusalCount++] = {what == EffectRefusal::Start, CreationNumber(effect),
                                             static_cast<std::uint32_t>(result)};
 }
 
@@ -243,13 +243,13 @@ bool StartFlightRecorder(const char* pluginVersion) {
     g_pTappedFrame = &r.frame;
     InstallHostAnswerTaps();
     g_pDeviceWatch = &kWatch;
-    r.phase = Phase::kWaitingForFile;
+    r.phase = Phase::WaitingForFile;
     return true;
 }
 
 void __cdecl RecordingIdle(float fFrameTime) {
     Recorder& r = g_Recorder;
-    if (r.phase == Phase::kOff) {
+    if (r.phase == Phase::Off) {
         DLLIdle(fFrameTime);
         return;
     }
@@ -258,14 +258,14 @@ void __cdecl RecordingIdle(float fFrameTime) {
     r.frame.answers.bits[kFrameTimeAnswer] = bits;
     r.frame.asked |= 1u << kFrameTimeAnswer;
     DLLIdle(fFrameTime);
-    if (r.phase != Phase::kOff) {
+    if (r.phase != Phase::Off) {
         EndFrame();
     }
 }
 
 void RecordHostEvent(HostEvent event) {
     FrameNotes& frame = g_Recorder.frame;
-    if (g_Recorder.phase == Phase::kOff) {
+    if (g_Recorder.phase == Phase::Off) {
         return;
     }
     if (frame.eventCount == kMaxEventsPerFrame) {
@@ -276,17 +276,17 @@ void RecordHostEvent(HostEvent event) {
 }
 
 void RecordSituationEnd() {
-    if (g_Recorder.phase == Phase::kWriting) {
+    if (g_Recorder.phase == Phase::Writing) {
         Flush();
     }
 }
 
 void FinishFlightRecorder() {
     Recorder& r = g_Recorder;
-    if (r.phase == Phase::kWaitingForFile) {
+    if (r.phase == Phase::WaitingForFile) {
         OpenRecording();
     }
-    if (r.phase == Phase::kOff) {
+    if (r.phase == Phase::Off) {
         return;
     }
     RecordingText out(r.buffer + r.used, kBufferSize - r.used);
@@ -298,7 +298,7 @@ void FinishFlightRecorder() {
     out.Char('\n');
     r.used += out.Size();
     Flush();
-    if (r.phase != Phase::kOff) {
+    if (r.phase != Phase::Off) {
         Shutdown();
     }
 }

@@ -89,7 +89,7 @@ struct HostAnswers {
     RecordedName aircraft;
 };
 
-enum class HostEvent : unsigned char { kEndSituation, kStartSituation };
+enum class HostEvent : unsigned char { EndSituation, StartSituation };
 
 struct DeviceRefusalNote {
     bool start; // false: a creation

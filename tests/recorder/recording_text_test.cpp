@@ -162,7 +162,7 @@ TEST_F(RecordingRows, TheColumnsFollowTheFlightValuesTable) {
 TEST_F(RecordingRows, TheFirstRowHasEveryFieldAndLaterRowsOnlyChanges) {
     Ask(kFrameTimeAnswer, Bits(0.05f));
     Ask(kSpeed, Bits(1.0f));
-    frame.events[frame.eventCount++] = HostEvent::kStartSituation;
+    frame.events[frame.eventCount++] = HostEvent::StartSituation;
     EXPECT_EQ(Row(true), "3d4ccccd,0,0,0,0,\\x00,3f800000,00000000,0000000000000000,"
                          "0000000000000000,0000000000000000,0,0,0,0,0,start-situation,,\n");
     Ask(kFrameTimeAnswer, Bits(0.05f));
@@ -186,8 +186,8 @@ TEST_F(RecordingRows, EveryBitOfAnOddValueIsKept) {
 
 TEST_F(RecordingRows, PollsRefusalsAndEventsHaveTheirFields) {
     Row(true);
-    frame.events[frame.eventCount++] = HostEvent::kEndSituation;
-    frame.events[frame.eventCount++] = HostEvent::kStartSituation;
+    frame.events[frame.eventCount++] = HostEvent::EndSituation;
+    frame.events[frame.eventCount++] = HostEvent::StartSituation;
     frame.polled = true;
     frame.pollResult = 0x80004001u;
     frame.pollState = 0xa40;
