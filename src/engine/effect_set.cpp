@@ -6,6 +6,7 @@
 #include "host/host_api.h"
 #include "support/config.h"
 #include "support/log_file.h"
+#include "support/log_lines.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -142,7 +143,7 @@ int FullInitJoystick() {
     char title[kTextSize];
     LogFormat("GetWindowText( ) : %s", WindowTitle(window, title));
     if (window == nullptr) {
-        LogWrite("***** FullInitJoystick( ) hWnd == NULL");
+        LogWrite(kLogNoHostWindow);
         return 0;
     }
 

@@ -1,7 +1,9 @@
 // check-ini: the values the plug-in will use and the warnings a pilot gets,
 // from a table of INI files.
 #include "check-ini/check_ini.h"
+#include "check-ini/flight_notes.h"
 #include "check-ini/ini_file.h"
+#include "engine/effect_roster.h"
 #include "tests/common/case_name.h"
 
 #include "tests/common/profile_cases.h"
@@ -243,6 +245,39 @@ INSTANTIATE_TEST_SUITE_P(
                 "[Haptiwing options]\nGlobalJoystickGain=250\n" + kGoodAircraft,
                 {"2: \"GlobalJoystickGain\" 250 is outside 1..10; the plug-in uses 10"}},
         IniCase{"no options section", kGoodAircraft, {"0: no [Haptiwing options] section"}},
+        // Values that make a force pass full force in ordinary flight: the
+        // pilot feels it cut, and the file alone shows it.
+        IniCase{"roll factor ten times too large",
+                std::string(kOptions) + kGoodAircraft + "AccelerationRollFactor=90\n",
+                {"10: \"AccelerationRollFactor\" 90 makes the roll push clip in ordinary "
+                 "flight: at 20 degrees a second it asks for 283 % of full force after the gain "
+                 "of 100 %, 183 % more than the device gives; 0..31 does not clip"}},
+        IniCase{"the same factor at a gain that leaves room",
+                "[Haptiwing options]\nGlobalJoystickGain=3\n" + kGoodAircraft +
+                    "AccelerationRollFactor=90\n",
+                {}},
+        IniCase{"the largest roll factor that does not clip",
+                std::string(kOptions) + kGoodAircraft + "AccelerationRollFactor=31\n",
+                {}},
+        IniCase{"a negative pitch factor",
+                std::string(kOptions) + kGoodAircraft + "AccelerationPitchFactor=-5\n",
+                {"10: \"AccelerationPitchFactor\" is negative (-5); the plug-in reads it as "
+                 "4294967291",
+                 "10: \"AccelerationPitchFactor\" 4294967291 makes the pitch push clip in "
+                 "ordinary flight: at 10 degrees a second it asks for 8245745264 % of full "
+                 "force after the gain of 100 %, 8245745164 % more than the device gives; "
+                 "0..52 does not clip"}},
+        IniCase{"a highest speed below the stall speed",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=50\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=30\nFlapsPositionNbr=3\n",
+                {"8: \"HighestSpeed\" 30 kt makes the springs and dampers clip in ordinary "
+                 "flight: already at the stall speed (\"LowestSpeed\" 50 kt) they ask for 134 % "
+                 "of full force after the gain of 100 %, 34 % more than the device gives; 41 kt "
+                 "and above does not clip there"}},
+        IniCase{"the least highest speed that does not clip there",
+                std::string(kOptions) + "[Trainer]\nLowestSpeed=50\nLowestFlapSpeed=40\n"
+                                        "HighestSpeed=41\nFlapsPositionNbr=3\n",
+                {}},
         IniCase{"stray line",
                 std::string(kOptions) + "just words\n" + kGoodAircraft,
                 {"5: not a [section] or key=value line"}},
@@ -292,11 +327,13 @@ TEST(CheckIniValues, StallSpeedsAndTheBuffetAreShownByTheMappingsRules) {
         AnalyseIni(std::string(kOptions) + "[A]\nLowestSpeed=120\nLowestFlapSpeed=100\n"
                                            "FlapsPositionNbr=4\n"),
         "f.ini");
-    EXPECT_THAT(text, ::testing::HasSubstr(
-                          "stall speed by flaps      0: 215, 1: 206, 2: 197, 3: 188, 4: 179\n"));
-    EXPECT_THAT(text, ::testing::HasSubstr(
-                          "stall buffet              within 19 of the stall speed, 5000 at it "
-                          "down to 250\n"));
+    EXPECT_THAT(text,
+                ::testing::HasSubstr(
+                    "stall speed by flaps      0: 215, 1: 206, 2: 197, 3: 188, 4: 179 km/h\n"));
+    EXPECT_THAT(
+        text, ::testing::HasSubstr(
+                  "stall buffet              within 19 km/h (11 kt) of the stall speed, 5000 at it "
+                  "down to 250\n"));
 }
 
 TEST(CheckIniValues, AllDefaultsGiveTheDefaultProfileAndCountAsMissing) {
@@ -342,8 +379,64 @@ TEST(CheckIniFormat, PrintsEveryValueAndEachWarningWithFileAndLine) {
         AnalyseIni(std::string(kOptions) + "[Trainer]\nLowestSpped=5\n"), "my.ini");
     EXPECT_THAT(text, ::testing::HasSubstr("GlobalJoystickGain        10 -> gain 10000"));
     EXPECT_THAT(text, ::testing::HasSubstr("[Trainer] NOT FOUND (6 of 6 keys at their defaults"));
-    EXPECT_THAT(text, ::testing::HasSubstr("HighestSpeed              500 -> 899"));
+    EXPECT_THAT(text, ::testing::HasSubstr("HighestSpeed              500 kt -> 899 km/h"));
     EXPECT_THAT(text, ::testing::HasSubstr("my.ini:6: warning: unknown key \"LowestSpped\""));
+}
+
+// What the INI file explains about a flight of [Trainer], each note tied to
+// the effects it explains, for the report to show beside them.
+struct NoteCase {
+    const char* what;
+    std::string text;
+    std::string start;        // of the one note expected; empty: no note
+    std::vector<int> effects; // that it explains
+};
+
+TEST(CheckIniFlightNotes, EachExplainsTheEffectsItBearsOn) {
+    const int buffet = static_cast<int>(EffectId::Buff);
+    const int roll = static_cast<int>(EffectId::RollAccel);
+    const int xSpring = static_cast<int>(EffectId::XSpring);
+    const NoteCase cases[] = {
+        {"a good file", std::string(kOptions) + kGoodAircraft, "", {}},
+        {"the buffet switched off",
+         "[Haptiwing options]\nUseBuffetingEffect=0\n" + kGoodAircraft,
+         "\"UseBuffetingEffect\" is 0, not 1: the plug-in never sets the buffet's level",
+         {buffet}},
+        {"no flap speed, so no buffet",
+         std::string(kOptions) + "[Trainer]\nLowestSpeed=50\nHighestSpeed=160\n"
+                                 "AccelerationRollFactor=5\nFlapsPositionNbr=3\n",
+         "[Trainer] (line 5) gives no \"LowestFlapSpeed\"",
+         {buffet}},
+        {"no section for the aircraft",
+         std::string(kOptions) + "[Other]\nLowestSpeed=50\nLowestFlapSpeed=40\n",
+         "no section [Trainer]",
+         {buffet, xSpring, roll}},
+        {"a roll factor that clips",
+         std::string(kOptions) + kGoodAircraft + "AccelerationRollFactor=90\n",
+         "\"AccelerationRollFactor\" 90 makes the roll push clip",
+         {roll}},
+        {"a warning in another aircraft's section is not this flight's",
+         std::string(kOptions) + kGoodAircraft + "[Other]\nColour=red\n",
+         "",
+         {}},
+    };
+    for (const NoteCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing_support::WorkDir dir;
+        dir.WriteIni(c.text);
+        const std::vector<hsim::FlightNote> notes =
+            hsim::FlightIniNotes(hsim::IniFile(dir.iniPath(), c.text), "Trainer");
+        if (c.start.empty()) {
+            EXPECT_TRUE(notes.empty()) << notes.front().text;
+            continue;
+        }
+        ASSERT_EQ(notes.size(), 1u) << notes.back().text;
+        EXPECT_EQ(notes[0].text.rfind(c.start, 0), 0u) << notes[0].text;
+        for (const int effect : c.effects) {
+            EXPECT_TRUE(notes[0].Explains(effect)) << kEffectRoster[effect].name;
+        }
+        EXPECT_FALSE(notes[0].Explains(static_cast<int>(EffectId::Taxi)));
+    }
 }
 
 } // namespace

@@ -370,6 +370,74 @@ TEST_F(CommandLine, FlyNamesTheIniMistakesThatBearOnTheFlightBeforeTheSummary) {
     EXPECT_THAT(elsewhere.out, Not(HasSubstr("LowestFlapSpeeed")));
 }
 
+// What a new pilot found misleading, flown as the pilot flew it: the sample
+// INI with one value changed, and what the summary and report.html say.
+struct PilotFinding {
+    const char* what;
+    const char* iniLine; // replaces the sample INI's line with the same key
+    const char* flight;  // a sample flight, or "" for the built-in circuit
+    std::vector<std::string> summaryHas;
+    std::vector<std::string> reportHas;
+};
+
+std::string WithLine(const std::string& ini, const std::string& line) {
+    const std::string key = line.substr(0, line.find('=') + 1);
+    const std::size_t at = ini.find("\n" + key);
+    return ini.substr(0, at + 1) + line + ini.substr(ini.find('\n', at + 1));
+}
+
+TEST_F(CommandLine, WhatThePilotFoundMisleadingIsSaid) {
+    const PilotFinding findings[] = {
+        {"the gain scales what is felt",
+         "GlobalJoystickGain=3",
+         "",
+         {"device gain 30 % (the plug-in set 3000 of 10000)", "-4.9 .. 4.9 %", "0.0 .. 15.0 %"},
+         {"device gain 30 %"}},
+        {"a roll factor of 90 for 9 clips, and check-ini says so",
+         "AccelerationRollFactor=90",
+         "",
+         {"makes the roll push clip in ordinary flight", "Past full force:", "roll_push 2.3 %"},
+         {"<path class=\"clip\"", "<span class=\"reason\">&quot;AccelerationRollFactor&quot; "
+                                  "90 makes the roll push clip"}},
+        {"the buffet switched off says why beside it",
+         "UseBuffetingEffect=0",
+         "",
+         {"\"UseBuffetingEffect\" is 0, not 1: the plug-in never sets the buffet's level"},
+         {">off: UseBuffetingEffect=0</text>"}},
+        {"a situation's end stops the conditions for good",
+         "UseJoystickState=0",
+         "flights/lost-aircraft.csv",
+         {"Stopped for good by the end of a situation: x_damper, y_damper"},
+         {"<span class=\"reason\">stopped for good at"}},
+        {"the airspeed plot shows the stall speed and the buffet's onset",
+         "UseJoystickState=0",
+         "",
+         {},
+         {"<path class=\"stall\" d=\"M", "<path class=\"buffet-onset\" d=\"M"}},
+    };
+    for (const PilotFinding& finding : findings) {
+        SCOPED_TRACE(finding.what);
+        testing_support::WriteFile("pilot.ini", WithLine(kSampleIni, finding.iniLine));
+        std::vector<std::string> arguments = {"fly", "--ini", "pilot.ini", "--out", "found"};
+        if (*finding.flight != '\0') {
+            testing_support::WriteFile("flight.csv", tools_test::SampleFile(finding.flight));
+            arguments.push_back("flight.csv");
+        }
+        const ToolRun run = RunTool(arguments);
+        ASSERT_EQ(run.code, 0) << run.err;
+        const std::string report = testing_support::ReadFile("found/report.html");
+        for (const std::string& text : finding.summaryHas) {
+            EXPECT_THAT(run.out, HasSubstr(text));
+        }
+        for (const std::string& text : finding.reportHas) {
+            EXPECT_THAT(report, HasSubstr(text));
+        }
+    }
+    const ToolRun check = RunTool({"check-ini", "samples/Haptiwing.ini"});
+    EXPECT_THAT(check.out, HasSubstr(" kt -> "));
+    EXPECT_THAT(check.out, HasSubstr(" km/h (11 kt) of the stall speed"));
+}
+
 // fly reads a flight file as it flies it and writes each row as it goes; the
 // files are those of the same flight flown whole in memory.
 TEST_F(CommandLine, AFlightFileFlownAsItIsReadGivesTheFilesOfTheWholeFlight) {

@@ -12,6 +12,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <regex>
 #include <string>
@@ -22,7 +23,15 @@ using ::testing::Not;
 
 namespace {
 
-enum Effect { kTaxi, kTouchdown = 1, kXSpring = 7, kYSpring = 8, kGearLock = 9, kRollPush = 10 };
+enum Effect {
+    kTaxi,
+    kTouchdown = 1,
+    kXSpring = 7,
+    kYSpring = 8,
+    kGearLock = 9,
+    kRollPush = 10,
+    kBuffet = 12
+};
 
 hsim::ReportHeading Heading() {
     return {"test flight", "Test <aircraft> & co", "two-axis", "Haptiwing.ini", ""};
@@ -123,7 +132,7 @@ TEST(ReportFelt, AHeldLevelIsNotFeltWhileTheEffectDoesNotPlay) {
     EXPECT_FLOAT_EQ(s.FeltBetween(kTouchdown, 0, 10), 0.0f);
     EXPECT_FALSE(s.builder.Effect(kTouchdown).everPlayed);
     const std::string html = s.builder.Html();
-    EXPECT_THAT(html, HasSubstr(">the flight never called for it</td>"));
+    EXPECT_THAT(html, HasSubstr("never played: the flight never called for it</span>"));
 }
 
 TEST(ReportFelt, StartsCountStartCallsAndPausesAreapart) {
@@ -245,6 +254,183 @@ TEST(ReportFindings, SayWhyAnEffectWasNotFelt) {
     EXPECT_LT(page.find("No joystick was found"), page.find("<svg"));
 }
 
+// What a pilot found misleading in the report, one row each: a few frames
+// scripted call by call, and what the summary and the page must and must not
+// say of them.
+struct ReportDefect {
+    const char* name;
+    std::function<void(Script&)> fly;
+    std::vector<std::string> summaryHas;
+    std::vector<std::string> pageHas;
+    std::vector<std::string> neither;
+};
+
+// `effect` created and started in frame 1, then ten frames of a second
+// holding `magnitude` for every effect, `effect` playing.
+void PlayFor(Script& s, std::initializer_list<int> effects, std::int32_t magnitude,
+             std::uint32_t gain = 10000) {
+    s.builder.AddCall(Call(1, hsim::CallKind::SetGain, -1, 0, gain));
+    std::uint16_t playing = 0;
+    for (const int effect : effects) {
+        s.builder.AddCall(Created(effect, kInfinite));
+        s.builder.AddCall(Call(1, hsim::CallKind::Start, effect, 0, kInfinite));
+        playing = static_cast<std::uint16_t>(playing | 1u << effect);
+    }
+    for (int i = 1; i <= 10; ++i) {
+        s.Frame(i, magnitude, playing);
+    }
+}
+
+std::uint16_t Bit(int effect) {
+    return static_cast<std::uint16_t>(1u << effect);
+}
+
+const ReportDefect kReportDefects[] = {
+    {"every level is scaled by the gain the plug-in set, which the page states",
+     [](Script& s) { PlayFor(s, {kRollPush}, 5000, 3000); },
+     {"15.0 %", "device gain 30 % (the plug-in set 3000 of 10000)"},
+     {">15.0 %<", "device gain 30 %"},
+     {"50.0 %"}},
+    {"a level past full force is marked where it clips and its share of the flight given",
+     [](Script& s) { PlayFor(s, {kRollPush}, 16200); },
+     {"Past full force:", "roll_push 90.0 %", "162.0 %"},
+     {"<path class=\"clip\"", "roll_push 90.0 %"},
+     {}},
+    {"the hand's sum along an axis: a push and a rumble, which clip together",
+     [](Script& s) {
+         s.builder.AddCall(Call(1, hsim::CallKind::SetGain, -1, 0, 10000));
+         for (const int e : {kRollPush, kTaxi}) {
+             s.builder.AddCall(Created(e, kInfinite));
+             s.builder.AddCall(Call(1, hsim::CallKind::Start, e, 0, kInfinite));
+         }
+         hsim::FrameRecord levels;
+         levels.playing = Bit(kRollPush) | Bit(kTaxi);
+         levels.magnitude[kRollPush] = 6000;
+         levels.magnitude[kTaxi] = 5000;
+         for (int i = 1; i <= 10; ++i) {
+             hsim::FlightFrame frame;
+             frame.time = i;
+             s.builder.AddFrame(frame, levels);
+         }
+     },
+     {"X force 10.0 .. 110.0 %, clipped 90.0 %"},
+     {"data-series=\"x_force\"", "<td>X force</td><td class=\"n\">10.0 .. 110.0 %</td>"},
+     {}},
+    {"an option that switches an effect off is said beside it, on the plot and in the tables",
+     [](Script& s) {
+         s.builder.AddNote({"\"UseBuffetingEffect\" is 0, not 1: the buffet plays at 0",
+                            "off: UseBuffetingEffect=0", Bit(kBuffet)});
+         PlayFor(s, {kBuffet}, 0);
+     },
+     {"buffet ", "\"UseBuffetingEffect\" is 0, not 1: the buffet plays at 0\n"},
+     {"<span class=\"reason\">&quot;UseBuffetingEffect&quot; is 0",
+      ">off: UseBuffetingEffect=0</text>"},
+     {}},
+    {"the INI file's warnings reach the report, highlighted",
+     [](Script& s) {
+         s.builder.AddNote({"unknown key \"LowestSpped\" in [A] (line 6)", "", 0});
+         PlayFor(s, {kXSpring}, 3000);
+     },
+     {"Haptiwing.ini: unknown key \"LowestSpped\""},
+     {"<p class=\"finding\"><strong>Haptiwing.ini:</strong> unknown key"},
+     {}},
+    {"effects that a situation's end stopped for good say so",
+     [](Script& s) {
+         s.builder.AddCall(Created(kXSpring, kInfinite));
+         s.builder.AddCall(Call(1, hsim::CallKind::Start, kXSpring, 0, kInfinite));
+         for (int i = 1; i <= 10; ++i) {
+             if (i == 5) {
+                 hsim::DeviceCallRecord stop = Call(5, hsim::CallKind::Stop, kXSpring);
+                 stop.stage = hsim::kEndSituationStage;
+                 s.builder.AddCall(stop);
+             }
+             hsim::FlightFrame frame;
+             frame.time = i;
+             frame.events = i == 6 ? hsim::kEventStartSituation : 0u;
+             hsim::FrameRecord levels;
+             levels.playing = i < 5 ? Bit(kXSpring) : 0;
+             s.builder.AddFrame(frame, levels);
+         }
+     },
+     {"Stopped for good by the end of a situation: x_spring", "stopped for good at 5.0 s"},
+     {"<span class=\"reason\">stopped for good at 5.0 s"},
+     {}},
+    {"the felt column never says felt what the note says was not",
+     [](Script& s) {
+         PlayFor(s, {kTouchdown}, 900);
+         s.builder.AddLog("**** g_dwNumForceFeedbackAxis < 2 !\r\n");
+     },
+     {"not felt (sent 9.0 %)", "Y force not felt (sent -9.0 .. 9.0 %)"},
+     {">not felt (sent 9.0 %)</td>"},
+     {">9.0 %<", " 9.0 %  "}},
+    {"a host without a window is named, not a missing joystick, in both",
+     [](Script& s) {
+         s.builder = hsim::ReportBuilder(Heading());
+         s.Frame(1);
+         s.builder.AddLog("***** FullInitJoystick( ) hWnd == NULL\r\n");
+     },
+     {"The host had no window:", "never played: the host gave the plug-in no window"},
+     {"<strong>The host had no window:</strong>"},
+     {"No joystick was found"}},
+    {"a stopped flight says at which frame and why",
+     [](Script& s) {
+         PlayFor(s, {kXSpring}, 3000);
+         hsim::ReportHeading heading = Heading();
+         heading.stopped = "stopped by Ctrl+C after frame 10";
+         s.builder.SetHeading(heading);
+     },
+     {"The flight did not end: stopped by Ctrl+C after frame 10, at 10.0 s"},
+     {"<strong>The flight did not end:</strong> stopped by Ctrl+C after frame 10"},
+     {}},
+    {"the airspeed plot draws the stall speed, moving with the flaps, and the buffet's onset",
+     [](Script& s) {
+         AircraftProfile profile{};
+         profile.LowestSpeed = 115;
+         profile.LowestFlapSpeed = 98;
+         profile.FlapsPositionNbr = 3;
+         s.builder.SetProfile(profile, true);
+         for (int i = 1; i <= 10; ++i) {
+             hsim::FlightFrame frame;
+             frame.time = i;
+             frame.airSpeed = 150;
+             frame.flaps = i > 5 ? 3 : 0;
+             s.builder.AddFrame(frame, hsim::FrameRecord{});
+         }
+     },
+     {},
+     {"<path class=\"stall\" d=\"M", " V", "<path class=\"buffet-onset\" d=\"M"},
+     {}},
+    {"a narrow screen lists every phase and event below the plot",
+     [](Script& s) {
+         s.builder.AddPhase("slow flight, flaps 2/3");
+         PlayFor(s, {kXSpring}, 3000);
+     },
+     {},
+     {"<div class=\"narrow-list\"><p><strong>Phases</strong></p><ol><li>0.00 s slow flight, "
+      "flaps 2/3</li>"},
+     {}},
+};
+
+TEST(ReportDefects, EachIsSaidAsItShouldBe) {
+    for (const ReportDefect& defect : kReportDefects) {
+        SCOPED_TRACE(defect.name);
+        Script s;
+        defect.fly(s);
+        const std::string summary = s.builder.SummaryText("out", {});
+        const std::string page = s.builder.Html();
+        for (const std::string& text : defect.summaryHas) {
+            EXPECT_THAT(summary, HasSubstr(text));
+        }
+        for (const std::string& text : defect.pageHas) {
+            EXPECT_THAT(page, HasSubstr(text));
+        }
+        for (const std::string& text : defect.neither) {
+            EXPECT_THAT(summary, Not(HasSubstr(text)));
+            EXPECT_THAT(page, Not(HasSubstr(text)));
+        }
+    }
+}
+
 TEST(ReportSummary, ASaturatedMagnitudeKeepsTheColumnsInLine) {
     Script s;
     s.builder.AddCall(Created(kTouchdown, kInfinite));
@@ -275,7 +461,7 @@ TEST(ReportSummary, ASaturatedMagnitudeKeepsTheColumnsInLine) {
 
 TEST(ReportSummary, NamesTheAircraftAsThePluginUsedItAndItsSection) {
     const std::string longName(70, 'A');
-    hsim::ReportBuilder found({"f", longName, "two-axis", "pilot.ini", longName.substr(0, 63)});
+    hsim::ReportBuilder found({"f", longName, "two-axis", "pilot.ini", longName.substr(0, 63), ""});
     found.AddLog("===== GetCurrentPlane( ) SUCCEEDED\r\n" + longName.substr(0, 63) + "\r\n");
     const std::string text = found.SummaryText("out", {});
     EXPECT_THAT(text, HasSubstr("Aircraft \"" + longName.substr(0, 63) + "\", section [" +
@@ -349,6 +535,10 @@ TEST_F(CircuitReport, PlotsAreWellFormedSvgWithOneSeriesPerEffect) {
     std::vector<std::string> expected;
     for (const auto& effect : kEffectRoster) {
         expected.push_back(effect.name);
+    }
+    // Below the effects, what each axis felt in all.
+    for (const char* axis : {"x_force", "y_force", "x_conditions", "y_conditions"}) {
+        expected.push_back(axis);
     }
     for (std::size_t b = 0; b < blocks.size(); ++b) {
         std::vector<tools_test::XmlElement> elements;
@@ -438,16 +628,20 @@ TEST_F(CircuitReport, FitsANarrowScreenAndNeedsNothingFromOutside) {
         ++tables;
         EXPECT_EQ(html.substr(at - 20, 20), "<div class=\"scroll\">");
     }
-    EXPECT_EQ(tables, 4u);
+    EXPECT_EQ(tables, 5u);
     for (const char* outside : {"<script", "<link", "src=", "href", "url("}) {
         EXPECT_THAT(html, Not(HasSubstr(outside)));
     }
     EXPECT_THAT(html, HasSubstr("Test &lt;aircraft&gt; &amp; co"));
     EXPECT_THAT(html, HasSubstr("Stick &quot;X&quot; &lt;1&gt;"));
-    // Every phase is in the table, whether or not the plot could name it.
+    // Every phase is in the table, whether or not the plot could name it,
+    // and in the list below the plot, which the wide page shows too when its
+    // plot could not name them all.
     for (const hsim::FlightPhase& phase : flight.phases) {
         EXPECT_THAT(html, HasSubstr("</td><td>" + phase.name + "</td></tr>"));
+        EXPECT_THAT(html, HasSubstr(" s " + phase.name + "</li>"));
     }
+    EXPECT_THAT(html, HasSubstr("<div class=\"narrow-list always\">"));
 }
 
 TEST(ReportLong, AnHourOfFramesStaysASmallPage) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <limits>
 
 namespace hsim {
@@ -16,6 +17,17 @@ constexpr std::size_t kLongestAircraftName = kAircraftNameSize - 1;
 constexpr std::size_t kAircraftKeyCount = std::size(kAircraftKeys);
 // More flaps positions than this get no list of stall speeds.
 constexpr UINT kLongestStallList = 10;
+// Ordinary flight, for the pushes: the plug-in's roll and pitch
+// "accelerations" are the rates in radians per second, and a light aircraft
+// rolls at 20 degrees a second and pitches at 10 without anything unusual.
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr int kOrdinaryRollDegrees = 20;
+constexpr int kOrdinaryPitchDegrees = 10;
+// No aircraft stalls faster (in knots): a LowestSpeed above it is a slip
+// that has its own warning, not a stall speed to work out forces from.
+constexpr std::uint32_t kFastestStall = 1000;
+// The device's full force, of a magnitude and of the gain alike.
+constexpr double kFullForce = 10000.0;
 
 std::string Lower(const std::string& text) {
     std::string lower = text;
@@ -145,6 +157,9 @@ public:
             }
         }
         Options(FindProfileSection(text, kOptionsSection));
+        for (const AircraftReport& aircraft : report_.aircraft) {
+            CheckClipping(aircraft, *FindProfileSection(text, aircraft.section));
+        }
         if (!report_.hasOptionsSection && report_.encoding != IniEncoding::Utf16BigEndian) {
             Warn(0, std::string("no [") + kOptionsSection +
                         "] section; the options take their defaults");
@@ -348,6 +363,87 @@ private:
         report_.aircraft.push_back(aircraft);
     }
 
+    // A force that passes full force after the gain in ordinary flight: the
+    // device gives no more, so the pilot feels it cut.
+    void CheckClipping(const AircraftReport& aircraft, const ProfileSection& section) {
+        const double gain = report_.options.JoystickGain / kFullForce;
+        const std::string atGain = "after the gain of " + Fixed(100.0 * gain, 0) + " %";
+        const auto push = [&](const char* key, std::uint32_t factor, double perFactor, int degrees,
+                              const char* what) {
+            const double rate = degrees * kRadiansPerDegree;
+            // As the plug-in makes the scale: a float of factor times the step.
+            const auto felt = [&](std::uint64_t f) {
+                const auto scale = static_cast<float>(static_cast<double>(f) * perFactor);
+                return static_cast<double>(scale) * rate * gain / kFullForce;
+            };
+            if (felt(factor) <= 1.0) {
+                return;
+            }
+            const std::uint64_t largest =
+                LastBefore(static_cast<std::uint64_t>(kFullForce / (perFactor * rate * gain)),
+                           [&](std::uint64_t f) { return felt(f) > 1.0; });
+            Warn(LineOf(&section, key),
+                 Quoted(key) + " " + std::to_string(factor) + " makes the " + what +
+                     " clip in ordinary flight: at " + std::to_string(degrees) +
+                     " degrees a second it asks for " + Fixed(100.0 * felt(factor), 0) +
+                     " % of full force " + atGain + ", " + Fixed(100.0 * (felt(factor) - 1.0), 0) +
+                     " % more than the device gives; 0.." + std::to_string(largest) +
+                     " does not clip");
+        };
+        push("AccelerationRollFactor", aircraft.read.AccelerationRollFactor, kRollScalePerFactor,
+             kOrdinaryRollDegrees, "roll push");
+        push("AccelerationPitchFactor", aircraft.read.AccelerationPitchFactor, kPitchScalePerFactor,
+             kOrdinaryPitchDegrees, "pitch push");
+        CheckSpringClipping(aircraft, section, gain, atGain);
+    }
+
+    // The springs and dampers at the slowest speed flown, the stall speed.
+    void CheckSpringClipping(const AircraftReport& aircraft, const ProfileSection& section,
+                             double gain, const std::string& atGain) {
+        const AircraftProfile& p = aircraft.profile;
+        if (!(p.LowestSpeed > 0 && p.HighestSpeed > 0 &&
+              aircraft.read.LowestSpeed <= kFastestStall)) {
+            return;
+        }
+        const auto felt = [&](std::uint64_t highest) {
+            const float scale = SpringScaleFor(ScaleSpeed(static_cast<UINT>(highest)));
+            return static_cast<double>(scale) * p.LowestSpeed * gain / kFullForce;
+        };
+        if (felt(aircraft.read.HighestSpeed) <= 1.0) {
+            return;
+        }
+        // The least HighestSpeed that does not clip: one above the largest that does.
+        const std::uint64_t least =
+            LastBefore(static_cast<std::uint64_t>(kSpringScaleSpan * gain *
+                                                  aircraft.read.LowestSpeed / kFullForce),
+                       [&](std::uint64_t h) { return felt(h) <= 1.0; }) +
+            1;
+        const double asked = felt(aircraft.read.HighestSpeed);
+        Warn(LineOf(&section, "HighestSpeed"),
+             "\"HighestSpeed\" " + std::to_string(aircraft.read.HighestSpeed) +
+                 " kt makes the springs and dampers clip in ordinary flight: already at the "
+                 "stall speed (\"LowestSpeed\" " +
+                 std::to_string(aircraft.read.LowestSpeed) + " kt) they ask for " +
+                 Fixed(100.0 * asked, 0) + " % of full force " + atGain + ", " +
+                 Fixed(100.0 * (asked - 1.0), 0) + " % more than the device gives; " +
+                 std::to_string(least) + " kt and above does not clip there");
+    }
+
+    // The largest value near `guess` for which `holds` is false, given that
+    // it turns true above some value; the guess is the bound in real numbers,
+    // off by the rounding of the plug-in's float arithmetic at most.
+    template <typename Holds>
+    static std::uint64_t LastBefore(std::uint64_t guess, Holds holds) {
+        std::uint64_t value = guess;
+        while (value > 0 && holds(value)) {
+            --value;
+        }
+        while (!holds(value + 1)) {
+            ++value;
+        }
+        return value;
+    }
+
     const IniFile& file_;
     IniReport report_;
 };
@@ -364,9 +460,17 @@ std::string ReadAs(std::uint32_t read, const std::string& becomes) {
     return std::to_string(read) + " -> " + becomes;
 }
 
+// The file's speeds are in knots; the plug-in compares them, times 1.8, with
+// the host's airspeed in km/h.
 std::string Speed(std::uint32_t read, std::int32_t scaled) {
-    return scaled == kSpeedNotSet && read == 0 ? "0 -> not set (-1)"
-                                               : ReadAs(read, std::to_string(scaled));
+    return scaled == kSpeedNotSet && read == 0
+               ? "0 -> not set (-1)"
+               : std::to_string(read) + " kt -> " + std::to_string(scaled) + " km/h";
+}
+
+// A speed in the host's unit, with the knots of the file beside it.
+std::string HostSpeed(double kmh) {
+    return Fixed(kmh, 0) + " km/h (" + Fixed(kmh / static_cast<double>(kSpeedScale), 0) + " kt)";
 }
 
 std::string Float(float value) {
@@ -409,7 +513,7 @@ void StallRows(std::string& out, const AircraftReport& aircraft, const GlobalOpt
             stalls += (flaps == 0 ? "" : ", ") + std::to_string(flaps) + ": " +
                       std::to_string(StallSpeedForFlaps(p, flaps));
         }
-        Row(out, "stall speed by flaps", stalls);
+        Row(out, "stall speed by flaps", stalls + " km/h");
     }
     if (p.LowestFlapSpeed == kSpeedNotSet) {
         Row(out, "stall buffet", "none (needs \"LowestFlapSpeed\")");
@@ -417,7 +521,7 @@ void StallRows(std::string& out, const AircraftReport& aircraft, const GlobalOpt
         Row(out, "stall buffet", "none (\"UseBuffetingEffect\" is not 1)");
     } else {
         Row(out, "stall buffet",
-            "within " + std::to_string(kBuffetBand - 1) + " of the stall speed, " +
+            "within " + HostSpeed(kBuffetBand - 1) + " of the stall speed, " +
                 std::to_string(BuffetMagnitude(0)) + " at it down to " +
                 std::to_string(BuffetMagnitude(kBuffetBand - 1)));
     }
@@ -435,7 +539,7 @@ void AircraftSection(std::string& out, const AircraftReport& aircraft, const Glo
                : "; " + std::to_string(kDefaultsOfAMissingSection) + " or more count as missing)\n";
     Row(out, "LowestSpeed", Speed(read.LowestSpeed, p.LowestSpeed));
     Row(out, "LowestFlapSpeed", Speed(read.LowestFlapSpeed, p.LowestFlapSpeed));
-    Row(out, "HighestSpeed", ReadAs(read.HighestSpeed, std::to_string(p.HighestSpeed)));
+    Row(out, "HighestSpeed", Speed(read.HighestSpeed, p.HighestSpeed));
     Row(out, "SpringScale", Float(p.SpringScale) + " (8000 / HighestSpeed)");
     Row(out, "AccelerationRollFactor",
         ReadAs(read.AccelerationRollFactor, "RollScale " + Float(p.RollScale)));

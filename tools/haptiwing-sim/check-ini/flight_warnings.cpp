@@ -33,28 +33,34 @@ bool Within(std::size_t line, const std::vector<std::pair<std::size_t, std::size
 
 } // namespace
 
-std::string FlightIniWarnings(const IniFile& file, const std::string& fileName,
-                              const std::string& aircraft) {
+std::vector<IniWarning> FlightWarnings(const IniFile& file, const IniReport& report,
+                                       const std::string& aircraft) {
     const profile::ProfileText& text = file.text();
-    const IniReport report = AnalyseIni(file);
     const auto aircraftLines = LinesOf(text, aircraft);
     const auto optionLines = LinesOf(text, kOptionsSection);
-
-    std::string lines;
+    std::vector<IniWarning> warnings;
     if (aircraftLines.empty()) {
         // Where Wine reads the file otherwise, the encoding's warning says so.
         const bool alike = ReadAlikeByWindowsAndWine(DetectIniEncoding(file.bytes()));
-        lines += "  " + FormatIniWarning({0, "no section [" + aircraft + "]" +
-                                                 (alike ? "" : " that Windows finds") +
-                                                 "; the plug-in takes the defaults and says "
-                                                 "the aircraft is not in the file"},
-                                         fileName);
+        warnings.push_back({0, "no section [" + aircraft + "]" +
+                                   (alike ? "" : " that Windows finds") +
+                                   "; the plug-in takes the defaults and says the aircraft is "
+                                   "not in the file"});
     }
     for (const IniWarning& warning : report.warnings) {
         const bool wholeFile = warning.line == 0 || (warning.line == 1 && text.startsWithUtf8Mark);
         if (wholeFile || Within(warning.line, aircraftLines) || Within(warning.line, optionLines)) {
-            lines += "  " + FormatIniWarning(warning, fileName);
+            warnings.push_back(warning);
         }
+    }
+    return warnings;
+}
+
+std::string FlightIniWarnings(const IniFile& file, const std::string& fileName,
+                              const std::string& aircraft) {
+    std::string lines;
+    for (const IniWarning& warning : FlightWarnings(file, AnalyseIni(file), aircraft)) {
+        lines += "  " + FormatIniWarning(warning, fileName);
     }
     if (lines.empty()) {
         return lines;

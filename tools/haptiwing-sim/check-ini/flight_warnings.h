@@ -7,8 +7,14 @@
 #include "check-ini/check_ini.h"
 
 #include <string>
+#include <vector>
 
 namespace hsim {
+
+// The warnings themselves: a missing section first (line 0), then those of
+// `report` (the file's analysis) that bear on the flight, in line order.
+std::vector<IniWarning> FlightWarnings(const IniFile& file, const IniReport& report,
+                                       const std::string& aircraft);
 
 // One line per warning, "<file>:<line>: warning: ...", under a heading that
 // says how to see the whole file's report; empty when there is nothing to

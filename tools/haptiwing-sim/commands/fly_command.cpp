@@ -1,5 +1,7 @@
 #include "commands/fly_command.h"
 
+#include "check-ini/check_ini.h"
+#include "check-ini/flight_notes.h"
 #include "check-ini/flight_warnings.h"
 #include "input/circuit.h"
 #include "input/file_bytes.h"
@@ -29,6 +31,9 @@ namespace {
 // How long a real joystick may take to appear (Wine's input bus shows one a
 // moment after the program starts).
 constexpr double kJoystickWaitSeconds = 5.0;
+// Where a stopped flight's files go, within the output folder, so that the
+// folder keeps the last complete flight's.
+constexpr char kStoppedFolder[] = "stopped";
 
 std::string FlightDuration(const FlightSource& flight) {
     const double seconds = flight.EndTime();
@@ -123,6 +128,12 @@ public:
 
 private:
     bool ConnectTheSystemStick(std::string& failure);
+    // The folder the set went to.
+    std::string SetFolder() const;
+    // The host's name field holds 63 characters: the plug-in looks up no more.
+    std::string AircraftAsUsed() const {
+        return options_.aircraft.substr(0, kAircraftNameSize - 1);
+    }
 
     const FlyArguments& arguments_;
     std::ostream& out_;
@@ -234,6 +245,13 @@ int FlyCommand::PrepareFolders() {
 }
 
 int FlyCommand::Fly() {
+    const IniReport ini = AnalyseIni(IniFile(options_.iniPath, iniBytes_));
+    for (const AircraftReport& aircraft : ini.aircraft) {
+        if (profile::SameProfileName(aircraft.section, AircraftAsUsed()) && aircraft.found()) {
+            report_.SetProfile(aircraft.profile, ini.options.UseBuffetingEffect == 1);
+            break;
+        }
+    }
     written_.emplace(files_);
     std::vector<FlightSink*> sinks = {&*written_, &reporter_};
     if (options_.pacer != nullptr && !arguments_.quiet) {
@@ -256,15 +274,27 @@ int FlyCommand::Fly() {
 int FlyCommand::WriteSet() {
     written_->Finish();
     const FlightRecord& names = result_.record;
+    const std::string stopped =
+        result_.stopped ? "stopped by Ctrl+C after frame " + std::to_string(result_.framesFlown)
+                        : std::string();
     report_.SetHeading(
-        {names.flightName, names.aircraft, names.stick, names.iniName, names.iniSection});
+        {names.flightName, names.aircraft, names.stick, names.iniName, names.iniSection, stopped});
+    const IniFile ini(options_.iniPath, iniBytes_);
+    for (FlightNote& note : FlightIniNotes(ini, AircraftAsUsed())) {
+        report_.AddNote(std::move(note));
+    }
     files_.Add("report.html").Append(report_.Html());
-    if (!files_.Commit()) {
+    if (!(result_.stopped ? files_.CommitInto(kStoppedFolder) : files_.Commit())) {
         err_ << "haptiwing-sim: " << files_.error() << "; " << arguments_.outDir
              << " keeps what it held\n";
         return kExitRunFailed;
     }
     return kExitOk;
+}
+
+std::string FlyCommand::SetFolder() const {
+    const fs::path folder = fs::path(arguments_.outDir);
+    return (result_.stopped ? folder / kStoppedFolder : folder).string();
 }
 
 // What the flight found, on the terminal, and the status it ends with.
@@ -279,18 +309,28 @@ int FlyCommand::Summarise() {
     if (!arguments_.quiet) {
         // The host's name field holds 63 characters: the plug-in looks up no more.
         out_ << FlightIniWarnings(IniFile(options_.iniPath, iniBytes_), options_.iniPath,
-                                  options_.aircraft.substr(0, kAircraftNameSize - 1));
-        out_ << report_.SummaryText(arguments_.outDir, files_.names());
+                                  AircraftAsUsed());
+        out_ << report_.SummaryText(SetFolder(), files_.names());
+        if (result_.stopped) {
+            out_ << "The stopped flight's files are in " << SetFolder() << "; " << arguments_.outDir
+                 << " keeps those of the last complete flight.\n";
+        }
         // In full, as the tool may run from anywhere.
-        out_
-            << "Report: "
-            << fs::absolute(fs::path(arguments_.outDir) / "report.html").lexically_normal().string()
-            << "\n";
+        out_ << "Report: "
+             << fs::absolute(fs::path(SetFolder()) / "report.html").lexically_normal().string()
+             << "\n";
     }
     if (result_.stopped) {
         err_ << "haptiwing-sim: stopped after frame " << result_.framesFlown
-             << "; the plug-in has released the stick\n";
+             << "; the plug-in has released the stick; the files are in " << SetFolder() << "\n";
         return kExitStopped;
+    }
+    if (!report_.JoystickFound() && report_.NoHostWindow()) {
+        err_ << "haptiwing-sim: the host had no window for the plug-in to open the joystick on "
+                "(see "
+             << (fs::path(arguments_.outDir) / "Haptiwing.log").string()
+             << "), so the stick felt nothing: under Wine, give it a display\n";
+        return kExitRunFailed;
     }
     return kExitOk;
 }

@@ -1,10 +1,10 @@
 #include "output/effect_lanes.h"
 
+#include "output/felt_force.h"
 #include "output/html_text.h"
 #include "output/plot_paths.h"
 #include "output/replay_findings.h"
 #include "output/report_builder.h"
-#include "shared/result_names.h"
 
 #include <algorithm>
 
@@ -38,21 +38,26 @@ struct LaneHeights {
     double Y(double share) const { return zero - std::clamp(share, -100.0, 100.0) / 100.0 * unit; }
 };
 
-bool Signed(const PlotArea& area, int effect) {
-    for (std::size_t series :
-         {ReportBuilder::kFeltSeries + effect, ReportBuilder::kHeldSeries + effect}) {
-        for (std::size_t c = 0; c < area.columns.Count(); ++c) {
-            const ColumnGrid::Range r = area.columns.At(series, c);
-            if (r.any && r.low < 0) {
-                return true;
-            }
+bool SignedSeries(const PlotArea& area, std::size_t series) {
+    if (series == kNoSeries) {
+        return false;
+    }
+    for (std::size_t c = 0; c < area.columns.Count(); ++c) {
+        const ColumnGrid::Range r = area.columns.At(series, c);
+        if (r.any && r.low < 0) {
+            return true;
         }
     }
     return false;
 }
 
+bool Signed(const PlotArea& area, const ForceLane& lane) {
+    return SignedSeries(area, lane.felt) || SignedSeries(area, lane.held);
+}
+
 // The lane, its half and zero lines, its name and its scale.
-void LaneFrame(std::string& out, const PlotArea& area, int e, const LaneHeights& lane) {
+void LaneFrame(std::string& out, const PlotArea& area, const ForceLane& force,
+               const LaneHeights& lane) {
     const Layout& layout = area.layout;
     out += "<rect class=\"lane\" x=\"" + Num(layout.left) + "\" y=\"" + Num(lane.top) +
            "\" width=\"" + Num(layout.PlotWidth()) + "\" height=\"" + Num(lane.bottom - lane.top) +
@@ -62,9 +67,9 @@ void LaneFrame(std::string& out, const PlotArea& area, int e, const LaneHeights&
         out += area.Across("zero", lane.zero);
     }
     out += "<text class=\"lane-name\" x=\"" + Num(layout.left - 6) + "\" y=\"" +
-           Num(lane.top + layout.laneUnit / 2 + 4) + "\">" + kEffectRoster[e].name + "</text>\n";
+           Num(lane.top + layout.laneUnit / 2 + 4) + "\">" + Escape(force.name) + "</text>\n";
     // One scale for every lane: said on the first, and where a lane goes below 0.
-    if (e == 0 || lane.signedLane) {
+    if (force.statesScale || lane.signedLane) {
         out += area.ScaleText(lane.top + layout.font - 2, "100 %");
         out += area.ScaleText(lane.zero + (lane.signedLane ? layout.font / 2 - 1 : 0), "0");
     }
@@ -74,64 +79,109 @@ void LaneFrame(std::string& out, const PlotArea& area, int e, const LaneHeights&
 }
 
 // The level held (dashed) and the force felt (filled).
-void LaneTraces(std::string& out, const PlotArea& area, int e, const LaneHeights& lane,
-                const char* colour) {
+void LaneTraces(std::string& out, const PlotArea& area, const ForceLane& force,
+                const LaneHeights& lane) {
     const auto y = [&](double share) { return lane.Y(share); };
-    // An effect the device has no object for holds nothing.
-    const EffectTally& tally = area.report.Effect(e);
-    const bool holds = tally.createTried && tally.createResult >= 0;
-    const std::string held =
-        !holds ? std::string()
-               : HighestPath(area.columns, area.Right(), ReportBuilder::kHeldSeries + e, y);
+    const std::string held = force.held == kNoSeries
+                                 ? std::string()
+                                 : HighestPath(area.columns, area.Right(), force.held, y);
     if (!held.empty()) {
-        out += "<path class=\"held\" stroke=\"" + std::string(colour) + "\" d=\"" + held + "\"/>\n";
+        out += "<path class=\"held\" stroke=\"" + std::string(force.colour) + "\" d=\"" + held +
+               "\"/>\n";
     }
-    const std::string felt =
-        AreaPath(area.columns, area.Right(), ReportBuilder::kFeltSeries + e, lane.zero, y);
+    const std::string felt = AreaPath(area.columns, area.Right(), force.felt, lane.zero, y);
     if (!felt.empty()) {
-        out += "<path class=\"felt\" fill=\"" + std::string(colour) + "\" stroke=\"" + colour +
-               "\" d=\"" + felt + "\"/>\n";
+        out += "<path class=\"felt\" fill=\"" + std::string(force.colour) + "\" stroke=\"" +
+               force.colour + "\" d=\"" + felt + "\"/>\n";
     }
 }
 
-// The few words a lane has room for; the table says it in full.
-std::string LaneNote(const ReportBuilder& report, int e) {
-    const EffectTally& tally = report.Effect(e);
-    if (tally.everPlayed) {
-        return NotFeltReason(report, e).empty() ? std::string() : "not felt: one actuated axis";
+// Where a series passes full force, a red bar on the lane's edge that it
+// passes: the device gives no more, so the hand feels it cut there.
+std::string ClipMarks(const PlotArea& area, const ForceLane& force, const LaneHeights& lane) {
+    const Columns& columns = area.columns;
+    std::string path;
+    for (const bool above : {true, false}) {
+        std::size_t first = 0;
+        bool open = false;
+        for (std::size_t c = 0; c <= columns.Count(); ++c) {
+            bool clips = false;
+            if (c < columns.Count()) {
+                const ColumnGrid::Range r = columns.At(force.felt, c);
+                clips = r.any && (above ? Clips(r.high) && r.high > 0 : Clips(r.low) && r.low < 0);
+            }
+            if (clips && !open) {
+                open = true;
+                first = c;
+            } else if (!clips && open) {
+                open = false;
+                // Three columns wide at least, as a short pulse is drawn.
+                const double x0 = columns.ColumnX(first > 0 ? first - 1 : 0);
+                const double x1 = std::min(columns.ColumnX(c + 1), area.Right());
+                path += "M" + Num(x0) + " " + Num(above ? lane.top + 1 : lane.bottom - 1) + " H" +
+                        Num(x1);
+            }
+        }
     }
-    if (!report.JoystickFound()) {
-        return "never played: no joystick";
-    }
-    if (tally.createTried && tally.createResult < 0) {
-        return "refused by the device: " + ResultNameOrHex(tally.createResult);
-    }
-    return "never played";
+    return path.empty() ? path
+                        : "<path class=\"clip\" d=\"" + path + "\"><title>" + force.clipTitle +
+                              "</title></path>\n";
 }
+
+constexpr const char* kClipped = "past full force: clipped";
 
 } // namespace
 
-double EffectLaneHeight(const PlotArea& area, int effect) {
-    return area.layout.laneUnit * (Signed(area, effect) ? 2 : 1);
+ForceLane EffectLane(const PlotArea& area, int e) {
+    const EffectTally& tally = area.report.Effect(e);
+    // An effect the device has no object for holds nothing.
+    const bool holds = tally.createTried && tally.createResult >= 0;
+    const bool felt = NotFeltReason(area.report, e).empty();
+    return {kEffectRoster[e].name,
+            kEffectRoster[e].name,
+            std::string(kEffectRoster[e].name) + ": " + kEffectRoster[e].feel,
+            ReportBuilder::kFeltSeries + static_cast<std::size_t>(e),
+            holds ? ReportBuilder::kHeldSeries + static_cast<std::size_t>(e) : kNoSeries,
+            e == 0,
+            felt ? kEffectColours[e].colour : "#9a9a9a",
+            EffectBrief(area.report, e),
+            kClipped};
 }
 
-void DrawEffectLane(std::string& out, const PlotArea& area, int e, double top) {
-    const bool signedLane = Signed(area, e);
+ForceLane AxisLane(AxisView view) {
+    const bool conditions = IsConditionsView(view);
+    return {AxisViewId(view),
+            AxisViewName(view),
+            std::string(AxisViewName(view)) +
+                (conditions ? ": the springs, dampers and inertia together, as the most force "
+                              "with which they resist the hand"
+                            : ": the pushes, rumbles and jolts together, as the hand feels them"),
+            ReportBuilder::kAxisSeries + static_cast<std::size_t>(view),
+            kNoSeries,
+            false,
+            conditions ? "#3b7d3b" : "#444444",
+            std::string(),
+            conditions ? "past full force, should all three resist at their most at once"
+                       : kClipped};
+}
+
+double ForceLaneHeight(const PlotArea& area, const ForceLane& lane) {
+    return area.layout.laneUnit * (Signed(area, lane) ? 2 : 1);
+}
+
+void DrawForceLane(std::string& out, const PlotArea& area, const ForceLane& force, double top) {
+    const bool signedLane = Signed(area, force);
     const double zero = top + area.layout.laneUnit;
     const LaneHeights lane{top, zero, signedLane ? zero + area.layout.laneUnit : zero,
                            area.layout.laneUnit, signedLane};
-    const std::string notFelt = NotFeltReason(area.report, e);
-    const char* colour = notFelt.empty() ? kEffectColours[e].colour : "#9a9a9a";
-
-    out += "<g class=\"series\" data-series=\"" + std::string(kEffectRoster[e].name) + "\">\n";
-    out += "<title>" + Escape(std::string(kEffectRoster[e].name) + ": " + kEffectRoster[e].feel) +
-           "</title>\n";
-    LaneFrame(out, area, e, lane);
-    LaneTraces(out, area, e, lane, colour);
-    const std::string note = LaneNote(area.report, e);
-    if (!note.empty()) {
+    out += "<g class=\"series\" data-series=\"" + force.id + "\">\n";
+    out += "<title>" + Escape(force.title) + "</title>\n";
+    LaneFrame(out, area, force, lane);
+    LaneTraces(out, area, force, lane);
+    out += ClipMarks(area, force, lane);
+    if (!force.note.empty()) {
         out += "<text class=\"lane-note\" x=\"" + Num(area.layout.left + 6) + "\" y=\"" +
-               Num(top + area.layout.laneUnit / 2 + 4) + "\">" + Escape(note) + "</text>\n";
+               Num(top + area.layout.laneUnit / 2 + 4) + "\">" + Escape(force.note) + "</text>\n";
     }
     out += "</g>\n";
 }

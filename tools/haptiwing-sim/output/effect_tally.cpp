@@ -56,11 +56,15 @@ void EffectTally::OnCall(const DeviceCallRecord& call, double time) {
         if (ok && inPlay_) {
             until_ = std::min(until_, time);
         }
+        if (ok && call.stage == kEndSituationStage) {
+            stoppedBySituationEnd = time;
+        }
         return;
     default:
         return;
     }
     ++starts;
+    stoppedBySituationEnd = -1;
     inPlay_ = true;
     from_ = time + startDelay_ / 1.0e6;
     endless_ = duration_ == kInfinite || iterations == kInfinite;

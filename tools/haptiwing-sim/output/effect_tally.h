@@ -45,6 +45,9 @@ public:
     std::int32_t lowest = 0; // magnitude while it played
     std::int32_t highest = 0;
     double secondsPlaying = 0;
+    double secondsClipped = 0; // playing past full force after the gain (the report counts it)
+    // When the end of a situation stopped it with no Start since, else -1.
+    double stoppedBySituationEnd = -1;
 
 private:
     static constexpr std::uint32_t kInfinite = 0xFFFFFFFFu;

@@ -28,64 +28,48 @@ void LeftAligned(std::string& out, const std::string& text, std::size_t width) {
     }
 }
 
-std::string Share(std::int32_t magnitude) {
-    return Fixed(magnitude / 100.0, 1);
-}
-
 std::string Range(const std::string& low, const std::string& high) {
     return low == high ? low : low + " .. " + high;
 }
 
 void Findings(std::string& out, const ReportBuilder& report) {
-    if (!report.JoystickFound()) {
-        out += "No joystick was found: the plug-in created no effect and the stick felt "
-               "nothing.\n";
-        return;
-    }
-    if (report.OneActuatedAxis()) {
-        out += "The stick has only one actuated axis (X): the effects along Y are sent but not "
-               "felt.\n";
-    }
-    const std::string refused = RefusedEffects(report);
-    if (!refused.empty()) {
-        out += "The device refused to create " + refused + ": they never played.\n";
+    for (const Finding& finding : FlightFindings(report)) {
+        out += finding.lead + " " + finding.text + "\n";
     }
 }
 
 // The effects as a table whose columns are as wide as their widest cell, so
 // that no value, however long, pushes a column out of line.
 void EffectTable(std::string& out, const ReportBuilder& report) {
+    constexpr std::size_t kCells = 7;
     struct Row {
-        std::string cells[6];
+        std::string cells[kCells];
         std::string note; // after the columns, or instead of them
         bool played;
     };
     std::vector<Row> rows;
     rows.push_back(
-        {{"effect", "magnitude", "share of full force", "playing", "starts", "pauses"}, "", true});
-    const double duration = report.Duration() > 0 ? report.Duration() : 1;
+        {{"effect", "magnitude", "felt", "clipped", "playing", "starts", "pauses"}, "", true});
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectTally& s = report.Effect(e);
         Row row{{kEffectRoster[e].name}, "", s.everPlayed};
         if (s.everPlayed) {
             row.cells[1] = Range(std::to_string(s.lowest), std::to_string(s.highest));
-            row.cells[2] = Range(Share(s.lowest), Share(s.highest)) + " %";
-            row.cells[3] = Fixed(100.0 * s.secondsPlaying / duration, 1) + " %";
-            row.cells[4] = std::to_string(s.starts);
-            row.cells[5] = std::to_string(s.pauses);
-            const std::string notFelt = NotFeltReason(report, e);
-            if (!notFelt.empty()) {
-                row.note = "not felt: " + notFelt;
-            }
-        } else {
-            row.note = "never played: " + NeverPlayedReason(report, e);
+            row.cells[2] = FeltText(report, e);
+            row.cells[3] = ShareOfFlight(report, s.secondsClipped);
+            row.cells[4] = ShareOfFlight(report, s.secondsPlaying);
+            row.cells[5] = std::to_string(s.starts);
+            row.cells[6] = std::to_string(s.pauses);
+        }
+        for (const std::string& reason : EffectReasons(report, e)) {
+            row.note += (row.note.empty() ? "" : "; ") + reason;
         }
         rows.push_back(row);
     }
-    std::size_t width[6] = {};
+    std::size_t width[kCells] = {};
     for (const Row& row : rows) {
         width[0] = std::max(width[0], row.cells[0].size());
-        for (std::size_t c = 1; c < 6 && row.played; ++c) {
+        for (std::size_t c = 1; c < kCells && row.played; ++c) {
             width[c] = std::max(width[c], row.cells[c].size());
         }
     }
@@ -95,7 +79,7 @@ void EffectTable(std::string& out, const ReportBuilder& report) {
         if (row.played) {
             out += "  ";
             LeftAligned(out, row.cells[1], width[1]);
-            for (std::size_t c = 2; c < 6; ++c) {
+            for (std::size_t c = 2; c < kCells; ++c) {
                 out += "  ";
                 RightAligned(out, row.cells[c], width[c]);
             }
@@ -144,9 +128,20 @@ std::string SummaryText(const ReportBuilder& report, const std::string& outDir,
         out += "  " + event.label + "\n";
     }
 
-    out += "\nEffects (while playing: the magnitude, and as a share of full force, 10000 = 100 %; "
-           "the share of the flight playing; Start calls; device pauses while it played)\n";
+    out += "\nEffects (while playing: the magnitude; felt, as a share of full force (10000) after "
+           "the " +
+           GainText(report) +
+           "; the share of the flight clipped past 100 % and playing; Start calls; device pauses "
+           "while it played)\n";
     EffectTable(out, report);
+    out += "Along each axis, the effects added up as felt:";
+    for (std::size_t v = 0; v < kAxisViewCount; ++v) {
+        const auto view = static_cast<AxisView>(v);
+        out += std::string(v == 0 ? " " : "; ") + AxisViewName(view) + " " +
+               AxisFeltText(report, view) + ", clipped " +
+               ShareOfFlight(report, report.Axis(view).secondsClipped);
+    }
+    out += ".\n";
     out += "The device was paused " + std::to_string(report.DevicePauses()) +
            (report.DevicePauses() == 1 ? " time, " : " times, ") + Seconds(report.SecondsPaused()) +
            " in all.\n";

@@ -107,6 +107,22 @@ OutputFile& OutputSet::Add(const std::string& name) {
 }
 
 bool OutputSet::Commit() {
+    return CommitTo(folder_);
+}
+
+bool OutputSet::CommitInto(const std::string& name) {
+    const fs::path target = folder_ / name;
+    std::error_code error;
+    fs::create_directories(target, error);
+    if (error) {
+        error_ = "cannot create the folder " + target.string() + ": " + error.message();
+        Discard();
+        return false;
+    }
+    return CommitTo(target);
+}
+
+bool OutputSet::CommitTo(const fs::path& target) {
     for (const auto& file : files_) {
         if (!file->Close() && error_.empty()) {
             error_ = file->error();
@@ -116,8 +132,9 @@ bool OutputSet::Commit() {
     // done: look before renaming any.
     std::error_code error;
     for (const auto& file : files_) {
-        if (error_.empty() && fs::is_directory(file->finalPath(), error)) {
-            error_ = "cannot write " + file->finalPath().string() + ": a folder has that name";
+        const fs::path final = target / file->finalPath().filename();
+        if (error_.empty() && fs::is_directory(final, error)) {
+            error_ = "cannot write " + final.string() + ": a folder has that name";
         }
     }
     if (!error_.empty()) {
@@ -125,10 +142,11 @@ bool OutputSet::Commit() {
         return false;
     }
     for (const auto& file : files_) {
-        fs::rename(file->partialPath(), file->finalPath(), error);
+        const fs::path final = target / file->finalPath().filename();
+        fs::rename(file->partialPath(), final, error);
         if (error && error_.empty()) {
-            error_ = "cannot rename " + file->partialPath().string() + " to " +
-                     file->finalPath().string() + ": " + error.message();
+            error_ = "cannot rename " + file->partialPath().string() + " to " + final.string() +
+                     ": " + error.message();
         }
     }
     Discard();

@@ -63,6 +63,9 @@ public:
     OutputFile& Add(const std::string& name);
     // Closes every file; when all are complete, renames them into place.
     bool Commit();
+    // The same into the folder's subfolder `name` (created when needed),
+    // leaving the files in the folder as they were.
+    bool CommitInto(const std::string& name);
     // The first failure: the file and the system's reason.
     const std::string& error() const { return error_; }
     // The files' names, in the order added.
@@ -70,6 +73,7 @@ public:
 
 private:
     void Discard();
+    bool CommitTo(const std::filesystem::path& target);
 
     std::filesystem::path folder_;
     std::vector<std::string> names_;

@@ -25,17 +25,19 @@ std::vector<LabelSlot> LabelSlots(const Layout& layout, const std::vector<Label>
 
 } // namespace
 
-int DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Label>& labels,
-                  int rowCount, double firstRowY, double step, const char* cssClass, bool marker) {
+PlacedLabels DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Label>& labels,
+                           int rowCount, double firstRowY, double step, const char* cssClass,
+                           bool marker) {
     const double limit = layout.width - 2;
     const std::vector<LabelSlot> slots = LabelSlots(layout, labels, limit);
     const std::vector<int> rows = PlaceLabels(slots, rowCount, limit, layout.font * 0.6);
-    int used = 0;
+    PlacedLabels placed;
     for (std::size_t i = 0; i < labels.size(); ++i) {
         if (rows[i] < 0) {
+            ++placed.dropped;
             continue;
         }
-        used = std::max(used, rows[i] + 1);
+        placed.rows = std::max(placed.rows, rows[i] + 1);
         const double y = firstRowY + rows[i] * step;
         if (marker) {
             out += "<line class=\"mark\" x1=\"" + Num(labels[i].x) + "\" y1=\"" +
@@ -45,7 +47,7 @@ int DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Labe
         out += "<text class=\"" + std::string(cssClass) + "\" x=\"" + Num(slots[i].x) + "\" y=\"" +
                Num(y) + "\">" + Escape(labels[i].text) + "</text>\n";
     }
-    return used;
+    return placed;
 }
 
 std::vector<Label> EventLabels(const ReportBuilder& report, const Columns& columns) {

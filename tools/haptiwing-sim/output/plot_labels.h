@@ -14,10 +14,16 @@ struct Label {
     std::string text;
 };
 
+struct PlacedLabels {
+    int rows = 0;    // used
+    int dropped = 0; // labels that found no room
+};
+
 // Labels in rows from `firstRowY`, each `step` further, with a mark down to
-// the spot each names when `marker`; returns the rows used.
-int DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Label>& labels,
-                  int rowCount, double firstRowY, double step, const char* cssClass, bool marker);
+// the spot each names when `marker`.
+PlacedLabels DrawLabelRows(std::string& out, const Layout& layout, const std::vector<Label>& labels,
+                           int rowCount, double firstRowY, double step, const char* cssClass,
+                           bool marker);
 
 // The events of the flight; those that fall on one spot of the axis share a label.
 std::vector<Label> EventLabels(const ReportBuilder& report, const Columns& columns);

@@ -1,9 +1,11 @@
 #include "output/report_builder.h"
 
+#include "engine/flight_rules.h"
 #include "input/flight_source.h"
 #include "output/flight_summary.h"
 #include "output/report_sink.h"
 #include "output/report_writer.h"
+#include "support/config_rules.h"
 #include "support/log_lines.h"
 
 #include <algorithm>
@@ -22,14 +24,17 @@ constexpr std::uint32_t kContinue = 0x08;
 // The host gives the name in 64 bytes, of which the plug-in keeps 63.
 constexpr std::size_t kAircraftNameLimit = 63;
 
-double ShareOfFullForce(std::int32_t magnitude) {
-    return magnitude / 100.0; // 10000 is full force
-}
-
 } // namespace
 
 ReportBuilder::ReportBuilder(ReportHeading heading)
     : heading_(std::move(heading)), grid_(kSeriesCount) {}
+
+void ReportBuilder::SetProfile(const AircraftProfile& profile, bool buffetOn) {
+    profileKnown_ = profile.LowestSpeed != kSpeedNotSet;
+    buffetOn_ = buffetOn && profile.LowestFlapSpeed != kSpeedNotSet;
+    profile_ = profile;
+    stallSpeed_ = profile.LowestSpeed;
+}
 
 void ReportBuilder::AddPhase(const std::string& name) {
     phases_.push_back({now_, name});
@@ -55,6 +60,10 @@ void ReportBuilder::ApplyCall(const DeviceCallRecord& call, double time) {
     const bool ok = call.code >= 0;
     if (call.kind == CallKind::CreateDevice && ok) {
         joystickFound_ = true;
+    }
+    if (call.kind == CallKind::SetGain && ok) {
+        gain_ = call.value;
+        gainSet_ = true;
     }
     if (call.kind == CallKind::Command && ok) {
         if ((call.value & (kReset | kStopAll)) != 0) {
@@ -92,15 +101,21 @@ void ReportBuilder::HoldUntil(double until) {
             if (felt.from > from) {
                 grid_.Add(series, from, felt.from, 0.0);
             }
-            grid_.Add(series, felt.from, felt.to, ShareOfFullForce(magnitude));
+            const double share = Felt(magnitude);
+            grid_.Add(series, felt.from, felt.to, share);
             if (felt.to < until) {
                 grid_.Add(series, felt.to, until, 0.0);
             }
+            if (Clips(share)) {
+                effects_[e].secondsClipped += felt.to - felt.from;
+            }
+            sums_.Add(e, felt.from, felt.to, share);
         }
         if (havePrevious_) {
-            grid_.Add(kHeldSeries + e, from, until, ShareOfFullForce(magnitude));
+            grid_.Add(kHeldSeries + e, from, until, Felt(magnitude));
         }
     }
+    sums_.Flush(from, until, grid_, kAxisSeries, axes_);
     if (havePrevious_) {
         for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
             const double value = BindingOf(kDrawnValues[v]).frame.Number(previous_);
@@ -108,6 +123,12 @@ void ReportBuilder::HoldUntil(double until) {
         }
     }
     grid_.Add(kPausedSeries, from, until, paused_ ? 1.0 : 0.0);
+    if (profileKnown_ && havePrevious_) {
+        grid_.Add(kStallSeries, from, until, stallSpeed_);
+        if (buffetOn_) {
+            grid_.Add(kBuffetOnsetSeries, from, until, stallSpeed_ + kBuffetBand);
+        }
+    }
     if (paused_) {
         secondsPaused_ += until - from;
     }
@@ -131,6 +152,14 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     for (const MarkedEvent& event : found_) {
         events_.push_back({now_, event.label});
     }
+    // The plug-in moves the stall speed when the flaps change.
+    if (frame.flaps != lastFlaps_) {
+        stallSpeed_ = StallSpeedForFlaps(profile_, frame.flaps);
+        lastFlaps_ = frame.flaps;
+    }
+    if ((frame.events & kEventStartSituation) != 0) {
+        lastSituationStart_ = now_;
+    }
     previous_ = frame;
     previousLevels_ = levels;
     havePrevious_ = true;
@@ -146,6 +175,7 @@ void ReportBuilder::AddLog(const std::string& log) {
     static const std::string kOneAxis = kLogFewerThanTwoAxes;
     static const std::string kFound = kLogPlaneFound;
     static const std::string kMissing = kLogPlaneNotFound;
+    static const std::string kNoWindow = kLogNoHostWindow;
     std::size_t start = 0;
     int nameFollows = 0; // 1: found, 2: missing
     while (start < log.size()) {
@@ -165,6 +195,8 @@ void ReportBuilder::AddLog(const std::string& log) {
         }
         if (line == kOneAxis) {
             oneAxis_ = true;
+        } else if (line == kNoWindow) {
+            noHostWindow_ = true;
         } else if (!aircraft_.read && (line == kFound || line == kMissing)) {
             nameFollows = line == kFound ? 1 : 2;
         }
@@ -180,13 +212,17 @@ std::string ReportBuilder::SummaryText(const std::string& outDir,
     return hsim::SummaryText(Finished(), outDir, files);
 }
 
+double ReportBuilder::Felt(std::int32_t magnitude) const {
+    return FeltShare(magnitude, gain_);
+}
+
 std::string ReportBuilder::AircraftName() const {
     return aircraft_.read ? aircraft_.name : heading_.aircraft.substr(0, kAircraftNameLimit);
 }
 
 ReportBuilder BuildReport(const Flight& flight, const FlightRecord& record) {
     ReportBuilder builder(
-        {record.flightName, record.aircraft, record.stick, record.iniName, record.iniSection});
+        {record.flightName, record.aircraft, record.stick, record.iniName, record.iniSection, ""});
     ReportSink sink(builder);
     FlightInMemory source(flight);
     FlightFrame values;

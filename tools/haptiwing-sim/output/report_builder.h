@@ -20,10 +20,14 @@
 
 #include "input/flight.h"
 #include "input/flight_value_bindings.h"
+#include "output/axis_forces.h"
 #include "output/column_grid.h"
 #include "output/effect_tally.h"
+#include "output/felt_force.h"
 #include "output/flight_events.h"
+#include "shared/flight_note.h"
 #include "shared/flight_record.h"
+#include "support/config.h"
 
 #include <array>
 #include <cstddef>
@@ -39,6 +43,9 @@ struct ReportHeading {
     std::string stick;
     std::string iniName;
     std::string iniSection; // the aircraft's section as the INI writes it; empty: none
+    // For a flight stopped before its end, at which frame and why:
+    // "stopped by Ctrl+C after frame 119"; empty for a whole flight.
+    std::string stopped;
 };
 
 struct TimedPhase {
@@ -73,7 +80,14 @@ public:
     static constexpr std::size_t kHeldSeries = kEffectCount;
     static constexpr std::size_t kValueSeries = 2 * kEffectCount;
     static constexpr std::size_t kPausedSeries = kValueSeries + kValueSeriesCount;
-    static constexpr std::size_t kSeriesCount = kPausedSeries + 1;
+    // Per stick axis, the force effects summed and the conditions summed
+    // (AxisView's order), as felt: after the gain, unclipped.
+    static constexpr std::size_t kAxisSeries = kPausedSeries + 1;
+    // The stall speed the plug-in works with, and where the buffet sets in,
+    // in the airspeed's unit: only when the aircraft's profile is known.
+    static constexpr std::size_t kStallSeries = kAxisSeries + kAxisViewCount;
+    static constexpr std::size_t kBuffetOnsetSeries = kStallSeries + 1;
+    static constexpr std::size_t kSeriesCount = kBuffetOnsetSeries + 1;
 
     explicit ReportBuilder(ReportHeading heading = {});
     // The heading may be set once the flight is over, from the runner's record.
@@ -84,6 +98,12 @@ public:
     void AddMessage(const MessageRecord& message);
     void AddFrame(const FlightFrame& frame, const FrameRecord& levels);
     void AddLog(const std::string& log);
+    // The profile the plug-in made of the aircraft's section, before the
+    // first frame: the stall speed follows the flaps by its rule.
+    void SetProfile(const AircraftProfile& profile, bool buffetOn);
+    bool ProfileKnown() const { return profileKnown_; }
+    // What the INI file (or anything else outside the device) explains.
+    void AddNote(FlightNote note) { notes_.push_back(std::move(note)); }
 
     std::string Html() const;
     // `outDir` and `files` say where the results are.
@@ -98,7 +118,18 @@ public:
     const std::vector<TimedEvent>& Events() const { return events_; }
     const std::vector<TimedMessage>& Messages() const { return messages_; }
     const EffectTally& Effect(int effect) const { return effects_[effect]; }
+    const AxisTally& Axis(AxisView view) const { return axes_[static_cast<std::size_t>(view)]; }
+    // The device gain the plug-in set (10000 = 100 %), and whether it set one.
+    std::uint32_t DeviceGain() const { return gain_; }
+    bool GainSet() const { return gainSet_; }
+    // A magnitude as felt: % of full force after the gain.
+    double Felt(std::int32_t magnitude) const;
+    const std::vector<FlightNote>& Notes() const { return notes_; }
+    // When the host last began a situation after the first, else -1.
+    double LastSituationStart() const { return lastSituationStart_; }
     bool JoystickFound() const { return joystickFound_; }
+    // The plug-in found no host window to open the joystick on.
+    bool NoHostWindow() const { return noHostWindow_; }
     bool OneActuatedAxis() const { return oneAxis_; }
     std::size_t DevicePauses() const { return pauses_; }
     double SecondsPaused() const { return secondsPaused_; }
@@ -130,12 +161,24 @@ private:
     std::vector<TimedEvent> events_;
     std::vector<TimedMessage> messages_;
     std::array<EffectTally, kEffectCount> effects_;
+    std::array<AxisTally, kAxisViewCount> axes_;
+    AxisSums sums_; // scratch
+    std::uint32_t gain_ = kDefaultDeviceGain;
+    bool gainSet_ = false;
     bool joystickFound_ = false;
     bool paused_ = false;
     std::size_t pauses_ = 0;
     double secondsPaused_ = 0;
     bool oneAxis_ = false;
+    bool noHostWindow_ = false;
+    double lastSituationStart_ = -1;
+    bool profileKnown_ = false;
+    bool buffetOn_ = false;
+    AircraftProfile profile_{};
+    std::int32_t lastFlaps_ = 0; // as the plug-in's flight records begin
+    std::int32_t stallSpeed_ = 0;
     AircraftUse aircraft_;
+    std::vector<FlightNote> notes_;
 };
 
 // A whole recorded flight fed through a builder, for as long as the runner

@@ -25,11 +25,21 @@ public:
         double y = BeginLanes();
         const double lanesTop = y;
         for (int e = 0; e < kEffectCount; ++e) {
-            DrawEffectLane(body, area_, e, y);
-            y += EffectLaneHeight(area_, e) + layout_.laneGap;
+            const ForceLane lane = EffectLane(area_, e);
+            DrawForceLane(body, area_, lane, y);
+            y += ForceLaneHeight(area_, lane) + layout_.laneGap;
+        }
+        y += layout_.laneGap * 2; // the sums apart from the effects
+        for (std::size_t v = 0; v < kAxisViewCount; ++v) {
+            const ForceLane lane = AxisLane(static_cast<AxisView>(v));
+            DrawForceLane(body, area_, lane, y);
+            y += ForceLaneHeight(area_, lane) + layout_.laneGap;
         }
         return Finish(body, lanesTop, y, "what each effect made the stick feel over time");
     }
+
+    // Phase and event names the plots drawn so far had no room for.
+    int DroppedLabels() const { return dropped_; }
 
     std::string Values() {
         std::string body;
@@ -53,10 +63,11 @@ private:
         }
         const double firstRow = layout_.font + 4;
         std::string names;
-        const int rows = DrawLabelRows(names, layout_, labels, layout_.phaseRows, firstRow,
-                                       RowStep(), "phase-name", true);
+        const PlacedLabels placed = DrawLabelRows(names, layout_, labels, layout_.phaseRows,
+                                                  firstRow, RowStep(), "phase-name", true);
+        dropped_ += placed.dropped;
         phaseNames_ = names;
-        return firstRow + std::max(rows, 1) * RowStep();
+        return firstRow + std::max(placed.rows, 1) * RowStep();
     }
 
     void PhaseBands(std::string& out, double top, double bottom) const {
@@ -114,7 +125,7 @@ private:
 
     // The bands, events, axis and event names around the lanes drawn.
     std::string Finish(const std::string& lanes, double top, double bottom,
-                       const std::string& title) const {
+                       const std::string& title) {
         std::string inner;
         PhaseBands(inner, top - 2, bottom - layout_.laneGap + 2);
         PauseBands(inner, top - 2, bottom - layout_.laneGap + 2);
@@ -127,9 +138,10 @@ private:
                      Escape(event.text) + "</title></line>\n";
         }
         const double eventsY = TimeAxis(inner, bottom);
-        const int rows = DrawLabelRows(inner, layout_, events, layout_.eventRows, eventsY,
-                                       RowStep(), "event-name", true);
-        const double height = eventsY + std::max(rows, 0) * RowStep() + 4;
+        const PlacedLabels placed = DrawLabelRows(inner, layout_, events, layout_.eventRows,
+                                                  eventsY, RowStep(), "event-name", true);
+        dropped_ += placed.dropped;
+        const double height = eventsY + std::max(placed.rows, 0) * RowStep() + 4;
         return Svg(inner, height, title);
     }
 
@@ -148,12 +160,18 @@ private:
     Columns columns_;
     PlotArea area_;
     std::string phaseNames_;
+    int dropped_ = 0;
 };
 
 } // namespace
 
-std::string EffectsPlot(const ReportBuilder& report, const Layout& layout) {
-    return PlotWriter(report, layout).Effects();
+std::string EffectsPlot(const ReportBuilder& report, const Layout& layout, int* droppedLabels) {
+    PlotWriter writer(report, layout);
+    std::string plot = writer.Effects();
+    if (droppedLabels != nullptr) {
+        *droppedLabels = writer.DroppedLabels();
+    }
+    return plot;
 }
 
 std::string ValuesPlot(const ReportBuilder& report, const Layout& layout) {

@@ -9,8 +9,11 @@
 
 namespace hsim {
 
-// What each effect made the stick feel, one lane per effect.
-std::string EffectsPlot(const ReportBuilder& report, const Layout& layout);
+// What each effect made the stick feel, one lane per effect, then what each
+// stick axis felt in all; `droppedLabels`, when given, receives how many
+// phase and event names found no room.
+std::string EffectsPlot(const ReportBuilder& report, const Layout& layout,
+                        int* droppedLabels = nullptr);
 
 // The flight values, one lane per value.
 std::string ValuesPlot(const ReportBuilder& report, const Layout& layout);

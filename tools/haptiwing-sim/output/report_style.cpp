@@ -9,6 +9,7 @@ h2 { font-size: 16px; margin: 22px 0 6px; }
 .meta { color: #555; margin: 0 0 10px; }
 .finding { border-left: 4px solid #d08700; background: #fff6e0; padding: 6px 10px; margin: 8px 0; }
 .finding.alert { border-color: #c0392b; background: #fdecea; }
+.reason { display: block; border-left: 3px solid #d08700; background: #fff6e0; padding: 1px 6px; margin: 1px 0; }
 .legend { display: flex; flex-wrap: wrap; gap: 4px 18px; margin: 4px 0 8px; color: #444; font-size: 13px; }
 .legend span { display: inline-flex; align-items: center; gap: 6px; }
 .swatch { display: inline-block; width: 22px; height: 12px; border: 1px solid #999; }
@@ -16,6 +17,14 @@ h2 { font-size: 16px; margin: 22px 0 6px; }
 .swatch.held { height: 0; border: 0; border-top: 2px dashed #1f77b4; opacity: 0.6; }
 .swatch.phase { background: linear-gradient(90deg, #f3f5f9 50%, #e6eaf1 50%); }
 .swatch.paused { background: #f6c7c7; border-color: #e29b9b; }
+.swatch.stall { height: 0; border: 0; border-top: 2px dashed #c0392b; }
+.swatch.buffet-onset { height: 0; border: 0; border-top: 2px dotted #bcbd22; }
+.narrow-list { display: none; font-size: 13px; }
+.narrow-list.always { display: block; }
+@media (min-width: 761px) { .narrow-list.always ol { columns: 4; } }
+.narrow-list ol { list-style: none; padding: 0; margin: 2px 0 8px; columns: 2; column-gap: 12px; }
+.narrow-list p { margin: 6px 0 0; }
+.swatch.clip { height: 0; border: 0; border-top: 3px solid #d00; }
 .swatch.event { width: 0; height: 14px; border: 0; border-left: 2px dashed #c33; }
 .scroll { overflow-x: auto; max-width: 100%; }
 table { border-collapse: collapse; }
@@ -41,11 +50,15 @@ svg .level { fill: none; stroke-width: 1.3; }
 svg .value-area { fill-opacity: 0.12; stroke: none; }
 svg .zero { stroke: #bbb; stroke-dasharray: 2 2; }
 svg .axis, svg .mark { stroke: #888; }
+svg .stall { fill: none; stroke: #c0392b; stroke-width: 1.2; stroke-dasharray: 5 3; }
+svg .buffet-onset { fill: none; stroke: #bcbd22; stroke-width: 1.2; stroke-dasharray: 2 2; }
+svg .clip { stroke: #d00; stroke-width: 3; fill: none; }
 svg .event { stroke: #c33; stroke-width: 0.8; stroke-dasharray: 3 3; }
 @media (max-width: 760px) {
   body { margin: 10px; }
   svg.wide { display: none; }
   svg.narrow { display: block; }
+  .narrow-list { display: block; }
 }
 </style>
 )";

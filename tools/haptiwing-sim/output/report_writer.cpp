@@ -7,7 +7,6 @@
 #include "output/report_style.h"
 #include "output/report_tables.h"
 #include "shared/number_format.h"
-#include "support/log_lines.h"
 
 namespace hsim {
 
@@ -26,46 +25,28 @@ void Heading(std::string& out, const ReportBuilder& report) {
     out += "<h1>What the stick felt: " + Escape(heading.flightName) + "</h1>\n";
     out += "<p class=\"meta\">" + std::to_string(report.Frames()) + " frames, " +
            Fixed(report.Duration(), 1) + " s &middot; " + Escape(AircraftLine(report)) +
-           " &middot; stick " + Escape(heading.stick) + "</p>\n";
+           " &middot; stick " + Escape(heading.stick) + " &middot; " + Escape(GainText(report)) +
+           "</p>\n";
 }
 
-// What a pilot should know before reading the plots: no joystick, an axis the
-// stick cannot move, effects the device refused.
+// What a pilot should know before reading the plots, highlighted: a flight
+// cut short, no window or joystick, an axis the stick cannot move, effects
+// the device refused, forces clipped, effects stopped for good, what the INI
+// file explains.
 void Findings(std::string& out, const ReportBuilder& report) {
-    if (!report.JoystickFound()) {
-        std::string said;
-        for (const TimedMessage& message : report.Messages()) {
-            said += " The plug-in showed &ldquo;" + Escape(message.text) + "&rdquo;.";
-        }
-        out += "<p class=\"finding alert\"><strong>No joystick was found:</strong> the plug-in "
-               "created no effect and the stick felt nothing." +
-               said + "</p>\n";
-        return;
-    }
-    if (report.OneActuatedAxis()) {
-        std::string effects;
-        for (int e = 0; e < kEffectCount; ++e) {
-            if (StickAxisOf(kEffectRoster[e]) == 'Y') {
-                effects += std::string(effects.empty() ? "" : ", ") + kEffectRoster[e].name;
-            }
-        }
-        out += "<p class=\"finding\"><strong>The stick has only one actuated axis (X)</strong> "
-               "(the plug-in logged &ldquo;" +
-               Escape(kLogFewerThanTwoAxes) + "&rdquo;): the effects along Y (" + effects +
-               ") are sent to the device but not felt.</p>\n";
-    }
-    const std::string refused = RefusedEffects(report);
-    if (!refused.empty()) {
-        out += "<p class=\"finding\"><strong>The device refused to create</strong> " + refused +
-               ": these effects never played.</p>\n";
+    for (const Finding& finding : FlightFindings(report)) {
+        out += std::string("<p class=\"finding") + (finding.alert ? " alert" : "") + "\"><strong>" +
+               Escape(finding.lead) + "</strong> " + Escape(finding.text) + "</p>\n";
     }
 }
 
 void EffectLegend(std::string& out) {
     out += "<div class=\"legend\">"
            "<span><i class=\"swatch felt\"></i>felt: the force while the effect plays, as a "
-           "share of full force (each lane runs from 0 to 100 %, DirectInput's 10000; a push "
-           "that changes direction also down to -100 %)</span>"
+           "share of full force after the device gain (each lane runs from 0 to 100 %; a push "
+           "that changes direction also down to -100 %); the last four lanes add up what each "
+           "axis felt</span>"
+           "<span><i class=\"swatch clip\"></i>past full force: clipped</span>"
            "<span><i class=\"swatch held\"></i>held: the level the device holds, also while "
            "the effect does not play</span>"
            "<span><i class=\"swatch phase\"></i>phases (names above)</span>"
@@ -85,15 +66,24 @@ std::string ReportHtml(const ReportBuilder& report) {
 
     out += "<h2>What each effect made the stick feel</h2>\n";
     EffectLegend(out);
-    out += EffectsPlot(report, kWide);
+    int droppedOnWide = 0;
+    out += EffectsPlot(report, kWide, &droppedOnWide);
     out += EffectsPlot(report, kNarrow);
+    LabelList(out, report, droppedOnWide > 0);
 
     out += "<h2>Flight values</h2>\n";
+    if (report.ProfileKnown()) {
+        out += "<div class=\"legend\"><span><i class=\"swatch stall\"></i>the stall speed the "
+               "plug-in works with, moving with the flaps</span><span><i class=\"swatch "
+               "buffet-onset\"></i>the buffet's onset (20 km/h above it; none when the buffet "
+               "is off)</span></div>\n";
+    }
     out += ValuesPlot(report, kWide);
     out += ValuesPlot(report, kNarrow);
 
     out += "<h2>Effects</h2>\n";
     EffectTable(out, report);
+    AxisTable(out, report);
     TimeTables(out, report);
     out += "</body>\n</html>\n";
     return out;

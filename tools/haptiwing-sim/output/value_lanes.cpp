@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
 
 namespace hsim {
 
@@ -17,16 +18,29 @@ struct ValueSpan {
     double high = 0;
 };
 
-ValueSpan SpanOf(const Columns& columns, std::size_t series) {
+ValueSpan SpanOf(const Columns& columns, std::initializer_list<std::size_t> series) {
     ValueSpan span;
-    for (std::size_t c = 0; c < columns.Count(); ++c) {
-        const ColumnGrid::Range r = columns.At(series, c);
-        if (r.any) {
-            span.low = std::min(span.low, static_cast<double>(r.low));
-            span.high = std::max(span.high, static_cast<double>(r.high));
+    for (const std::size_t s : series) {
+        for (std::size_t c = 0; c < columns.Count(); ++c) {
+            const ColumnGrid::Range r = columns.At(s, c);
+            if (r.any) {
+                span.low = std::min(span.low, static_cast<double>(r.low));
+                span.high = std::max(span.high, static_cast<double>(r.high));
+            }
         }
     }
     return span;
+}
+
+// A line of speeds drawn over the air speed's lane, with what it stands for.
+template <typename Y>
+void SpeedLine(std::string& out, const PlotArea& area, std::size_t series, const char* cssClass,
+               Y y, const char* title) {
+    const std::string line = HighestPath(area.columns, area.Right(), series, y);
+    if (!line.empty()) {
+        out += "<path class=\"" + std::string(cssClass) + "\" d=\"" + line + "\"><title>" + title +
+               "</title></path>\n";
+    }
 }
 
 } // namespace
@@ -34,7 +48,11 @@ ValueSpan SpanOf(const Columns& columns, std::size_t series) {
 void DrawValueLane(std::string& out, const PlotArea& area, std::size_t v, double top) {
     const Layout& layout = area.layout;
     const std::size_t series = ReportBuilder::kValueSeries + v;
-    const ValueSpan extent = SpanOf(area.columns, series);
+    // The air speed's lane also shows the stall speed and the buffet's onset.
+    const bool airSpeed = kDrawnValues[v] == FlightValueId::AirSpeed;
+    const ValueSpan extent = airSpeed ? SpanOf(area.columns, {series, ReportBuilder::kStallSeries,
+                                                              ReportBuilder::kBuffetOnsetSeries})
+                                      : SpanOf(area.columns, {series});
     const double low = extent.low;
     const double high = extent.high;
     const double span = high - low > 0 ? high - low : 1.0;
@@ -64,6 +82,13 @@ void DrawValueLane(std::string& out, const PlotArea& area, std::size_t v, double
     }
     out += "<path class=\"level\" stroke=\"" + std::string(lane.colour) + "\" d=\"" +
            (line.empty() ? "M0 0" : line) + "\"/>\n";
+    if (airSpeed) {
+        SpeedLine(out, area, ReportBuilder::kStallSeries, "stall", y,
+                  "the stall speed the plug-in works with (it moves with the flaps)");
+        SpeedLine(out, area, ReportBuilder::kBuffetOnsetSeries, "buffet-onset", y,
+                  "the buffet's onset: below this, within 19 km/h of the stall speed, the stick "
+                  "shakes");
+    }
     out += "</g>\n";
 }
 

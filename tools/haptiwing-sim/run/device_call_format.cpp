@@ -11,6 +11,9 @@ namespace {
 
 using Kind = EffectFamily;
 
+// The simulator's number for DIPROP_FFGAIN.
+constexpr std::uintptr_t kGainProperty = 7;
+
 void Add(std::string& details, const std::string& text) {
     if (!details.empty()) {
         details += ' ';
@@ -126,6 +129,10 @@ void SetupCall(DeviceCallRecord& record, const simdi::Call& call) {
     switch (call.method) {
     case simdi::Method::SetProperty:
     case simdi::Method::GetProperty:
+        if (call.method == simdi::Method::SetProperty && call.property == kGainProperty) {
+            record.kind = CallKind::SetGain;
+            record.value = call.propertyData;
+        }
         Add(details, "property " + Int(static_cast<std::int64_t>(call.property)) + " data " +
                          Int(call.propertyData));
         break;

@@ -132,7 +132,7 @@ public:
     void Finish(std::size_t flown) {
         if (host_.state.situationActive) {
             plugin_.EndSituation();
-            recorder_.Collect(flown, "end-situation");
+            recorder_.Collect(flown, kEndSituationStage);
         }
         plugin_.Kill();
         recorder_.Collect(flown, "kill");
@@ -163,7 +163,7 @@ private:
         if (frame.events & kEventEndSituation) {
             plugin_.EndSituation();
             host_.state.situationActive = false;
-            recorder_.Collect(number, "end-situation");
+            recorder_.Collect(number, kEndSituationStage);
         }
         if (frame.events & kEventStartSituation) {
             plugin_.StartSituation();

@@ -27,7 +27,11 @@ enum class CallKind : std::uint8_t {
     Start,
     Stop,
     Command, // SendForceFeedbackCommand
+    SetGain, // SetProperty of DIPROP_FFGAIN: `value` is the gain (10000 = 100 %)
 };
+
+// The stage of the calls that DLLEndSituation makes.
+inline constexpr char kEndSituationStage[] = "end-situation";
 
 // Calls before the first frame (DLLInit) have frame 0; frame n is the n-th
 // DLLIdle (1-based, the n-th row of the trace).
@@ -45,7 +49,7 @@ struct DeviceCallRecord {
     int effectIndex = -1;       // into kEffectRoster, or -1
     std::int32_t code = 0;      // the HRESULT
     std::uint32_t flags = 0;    // SetParameters: the DIEP flags; CreateEffect: all of them
-    std::uint32_t value = 0;    // Start: the iterations; Command: the command
+    std::uint32_t value = 0;    // Start: the iterations; Command: the command; SetGain: the gain
     std::uint32_t duration = 0; // CreateEffect, SetParameters: as given (microseconds)
     std::uint32_t startDelay = 0;
 };

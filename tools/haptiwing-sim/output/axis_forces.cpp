@@ -1,0 +1,125 @@
+#include "output/axis_forces.h"
+
+#include "device/joy_effect.h"
+#include "output/felt_force.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace hsim {
+
+namespace {
+
+bool IsCondition(int effect) {
+    return EffectFamilyOf(kEffectRoster[effect].kind) == EffectFamily::Condition;
+}
+
+bool Swings(int effect) {
+    const EffectFamily family = EffectFamilyOf(kEffectRoster[effect].kind);
+    return family == EffectFamily::Periodic || family == EffectFamily::Ramp;
+}
+
+} // namespace
+
+const char* AxisViewName(AxisView view) {
+    switch (view) {
+    case AxisView::XForce:
+        return "X force";
+    case AxisView::YForce:
+        return "Y force";
+    case AxisView::XConditions:
+        return "X conditions";
+    default:
+        return "Y conditions";
+    }
+}
+
+const char* AxisViewId(AxisView view) {
+    switch (view) {
+    case AxisView::XForce:
+        return "x_force";
+    case AxisView::YForce:
+        return "y_force";
+    case AxisView::XConditions:
+        return "x_conditions";
+    default:
+        return "y_conditions";
+    }
+}
+
+AxisView AxisViewOf(int effect) {
+    const bool y = StickAxisOf(kEffectRoster[effect]) == 'Y';
+    if (IsCondition(effect)) {
+        return y ? AxisView::YConditions : AxisView::XConditions;
+    }
+    return y ? AxisView::YForce : AxisView::XForce;
+}
+
+void AxisSums::Add(int effect, double from, double to, double share) {
+    if (count_ < parts_.size()) {
+        parts_[count_++] = {effect, from, to, share};
+    }
+}
+
+void AxisSums::Flush(double from, double to, ColumnGrid& grid, std::size_t firstSeries,
+                     std::array<AxisTally, kAxisViewCount>& tallies) {
+    // The moments at which what is felt changes, within the span.
+    std::array<double, 2 * kEffectCount + 2> cuts{};
+    std::size_t cutCount = 0;
+    cuts[cutCount++] = from;
+    cuts[cutCount++] = to;
+    for (std::size_t p = 0; p < count_; ++p) {
+        cuts[cutCount++] = std::clamp(parts_[p].from, from, to);
+        cuts[cutCount++] = std::clamp(parts_[p].to, from, to);
+    }
+    std::sort(cuts.begin(), cuts.begin() + cutCount);
+    const std::size_t unique =
+        static_cast<std::size_t>(std::unique(cuts.begin(), cuts.begin() + cutCount) - cuts.begin());
+    const bool point = !(to > from);
+    const std::size_t pieces = point ? 1 : unique - 1;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const double a = point ? from : cuts[i];
+        const double b = point ? from : cuts[i + 1];
+        std::array<double, kAxisViewCount> low{};
+        std::array<double, kAxisViewCount> high{};
+        std::array<bool, kAxisViewCount> felt{};
+        for (std::size_t p = 0; p < count_; ++p) {
+            const Part& part = parts_[p];
+            const bool covers = point ? part.from <= a && a <= part.to
+                                      : part.from <= a && part.to >= b && part.to > part.from;
+            if (!covers) {
+                continue;
+            }
+            const auto v = static_cast<std::size_t>(AxisViewOf(part.effect));
+            felt[v] = true;
+            if (Swings(part.effect)) {
+                low[v] -= std::fabs(part.share);
+                high[v] += std::fabs(part.share);
+            } else {
+                low[v] += part.share;
+                high[v] += part.share;
+            }
+        }
+        for (std::size_t v = 0; v < kAxisViewCount; ++v) {
+            grid.Add(firstSeries + v, a, b, low[v]);
+            grid.Add(firstSeries + v, a, b, high[v]);
+            if (!felt[v]) {
+                continue;
+            }
+            AxisTally& tally = tallies[v];
+            if (!tally.everFelt) {
+                tally.lowest = low[v];
+                tally.highest = high[v];
+            }
+            tally.everFelt = true;
+            tally.lowest = std::min(tally.lowest, low[v]);
+            tally.highest = std::max(tally.highest, high[v]);
+            if (Clips(low[v]) || Clips(high[v])) {
+                tally.secondsClipped += b - a;
+            }
+        }
+    }
+    count_ = 0;
+}
+
+} // namespace hsim
