@@ -19,6 +19,20 @@ bool Swings(int effect) {
     return family == EffectFamily::Periodic || family == EffectFamily::Ramp;
 }
 
+// Each effect's view and whether it swings, looked up once.
+struct EffectViews {
+    std::array<AxisView, kEffectCount> view{};
+    std::array<bool, kEffectCount> swings{};
+};
+const EffectViews kViews = [] {
+    EffectViews views;
+    for (int e = 0; e < kEffectCount; ++e) {
+        views.view[static_cast<std::size_t>(e)] = AxisViewOf(e);
+        views.swings[static_cast<std::size_t>(e)] = Swings(e);
+    }
+    return views;
+}();
+
 } // namespace
 
 const char* AxisViewName(AxisView view) {
@@ -68,9 +82,13 @@ void AxisSums::Flush(double from, double to, ColumnGrid& grid, std::size_t first
     std::size_t cutCount = 0;
     cuts[cutCount++] = from;
     cuts[cutCount++] = to;
+    // Most spans have none inside: every effect plays through them.
     for (std::size_t p = 0; p < count_; ++p) {
-        cuts[cutCount++] = std::clamp(parts_[p].from, from, to);
-        cuts[cutCount++] = std::clamp(parts_[p].to, from, to);
+        for (const double at : {parts_[p].from, parts_[p].to}) {
+            if (at > from && at < to) {
+                cuts[cutCount++] = at;
+            }
+        }
     }
     std::sort(cuts.begin(), cuts.begin() + cutCount);
     const std::size_t unique =
@@ -90,9 +108,9 @@ void AxisSums::Flush(double from, double to, ColumnGrid& grid, std::size_t first
             if (!covers) {
                 continue;
             }
-            const auto v = static_cast<std::size_t>(AxisViewOf(part.effect));
+            const auto v = static_cast<std::size_t>(kViews.view[part.effect]);
             felt[v] = true;
-            if (Swings(part.effect)) {
+            if (kViews.swings[part.effect]) {
                 low[v] -= std::fabs(part.share);
                 high[v] += std::fabs(part.share);
             } else {
@@ -101,8 +119,7 @@ void AxisSums::Flush(double from, double to, ColumnGrid& grid, std::size_t first
             }
         }
         for (std::size_t v = 0; v < kAxisViewCount; ++v) {
-            grid.Add(firstSeries + v, a, b, low[v]);
-            grid.Add(firstSeries + v, a, b, high[v]);
+            grid.AddBand(firstSeries + v, a, b, low[v], high[v]);
             if (!felt[v]) {
                 continue;
             }

@@ -28,7 +28,7 @@ void ColumnGrid::Cover(double time) {
     }
 }
 
-void ColumnGrid::Add(std::size_t series, double from, double to, double value) {
+void ColumnGrid::AddBand(std::size_t series, double from, double to, double low, double high) {
     if (!std::isfinite(from) || !std::isfinite(to) || from < 0) {
         return;
     }
@@ -39,14 +39,15 @@ void ColumnGrid::Add(std::size_t series, double from, double to, double value) {
         end = std::max(end, static_cast<std::size_t>(std::ceil(to / columnSeconds_)));
     }
     end = std::min(end, kColumns);
-    const auto v = static_cast<float>(value);
+    const auto lowest = static_cast<float>(low);
+    const auto highest = static_cast<float>(high);
     for (Range* r = &ranges_[series * kColumns + first]; r != &ranges_[series * kColumns + end];
          ++r) {
         if (!r->any) {
-            *r = {true, v, v};
+            *r = {true, lowest, highest};
         } else {
-            r->low = std::min(r->low, v);
-            r->high = std::max(r->high, v);
+            r->low = std::min(r->low, lowest);
+            r->high = std::max(r->high, highest);
         }
     }
 }

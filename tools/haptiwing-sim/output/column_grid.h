@@ -24,7 +24,11 @@ public:
     explicit ColumnGrid(std::size_t seriesCount);
 
     // `value` held over [from, to) in seconds; a point when to <= from.
-    void Add(std::size_t series, double from, double to, double value);
+    void Add(std::size_t series, double from, double to, double value) {
+        AddBand(series, from, to, value, value);
+    }
+    // Every value from `low` to `high` over [from, to), as a swinging force.
+    void AddBand(std::size_t series, double from, double to, double low, double high);
 
     double ColumnSeconds() const { return columnSeconds_; }
     const Range& At(std::size_t series, std::size_t column) const {
