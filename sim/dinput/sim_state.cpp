@@ -66,9 +66,27 @@ bool InjectedResult(Method method, HRESULT& result) {
     return false;
 }
 
+namespace {
+
+bool JoystickLost(std::size_t joystick) {
+    const State& state = TheState();
+    if (joystick >= state.joysticks.size()) {
+        return false;
+    }
+    const std::uint64_t from = state.joysticks[joystick].lostFromFrame;
+    return from != 0 && state.frame >= from;
+}
+
+} // namespace
+
 bool CallScope::Proceed() {
     if (!CheckAlive(core_, method_)) {
         injected_ = DIERR_NOTINITIALIZED;
+        fired_ = true;
+        return false;
+    }
+    if (core_.kind != ObjectKind::DirectInput && JoystickLost(core_.joystick)) {
+        injected_ = TheState().joysticks[core_.joystick].lostResult;
         fired_ = true;
         return false;
     }

@@ -105,6 +105,11 @@ struct Joystick {
     HRESULT forceFeedbackStateResult = DI_OK;
     // How many effects the device can hold downloaded at once.
     std::size_t effectMemory = static_cast<std::size_t>(-1);
+    // From this frame on (see SetFrame) the joystick is gone, as if
+    // unplugged: every call on its devices and their effects answers
+    // `lostResult` and does nothing. 0: never.
+    std::uint64_t lostFromFrame = 0;
+    HRESULT lostResult = DIERR_INPUTLOST;
 };
 
 // Forgets everything: joysticks, failures, the record, every object (pointers

@@ -215,6 +215,43 @@ TEST_F(SimulatedDirectInput, EffectMemoryLimitRefusesFurtherEffects) {
     EXPECT_EQ(simdi::LiveObjects(), 0u);
 }
 
+TEST_F(SimulatedDirectInput, AJoystickLostFromAFrameOnAnswersNothingButItsLoss) {
+    simdi::Joystick lost;
+    lost.lostFromFrame = 10;
+    simdi::AddJoystick(lost);
+    simdi::SetFrame(9);
+    IDirectInput8A* di = Create();
+    IDirectInputDevice8A* device = OpenDevice(di);
+    ConstantForce push(2500);
+    IDirectInputEffect* effect = nullptr;
+    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &effect, nullptr), DI_OK);
+    ASSERT_EQ(effect->Start(1, 0), DI_OK);
+
+    simdi::SetFrame(10);
+    push.force.lMagnitude = 9000;
+    EXPECT_EQ(effect->SetParameters(&push.params, DIEP_TYPESPECIFICPARAMS), DIERR_INPUTLOST);
+    EXPECT_EQ(effect->Stop(), DIERR_INPUTLOST);
+    EXPECT_EQ(device->SendForceFeedbackCommand(DISFFC_PAUSE), DIERR_INPUTLOST);
+    IDirectInputEffect* another = nullptr;
+    EXPECT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &another, nullptr),
+              DIERR_INPUTLOST);
+    EXPECT_EQ(another, nullptr);
+    // Nothing reached the device: it holds what it was last given, and plays.
+    const std::vector<simdi::EffectLevel> levels = simdi::Levels();
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(levels[0].magnitude, 2500);
+    EXPECT_TRUE(levels[0].playing);
+    EXPECT_FALSE(levels[0].paused);
+    // The DirectInput itself and the reference counts still answer.
+    IDirectInputDevice8A* again = nullptr;
+    EXPECT_EQ(di->CreateDevice(simdi::JoystickInstanceGuid(0), &again, nullptr), DI_OK);
+    again->Release();
+    effect->Release();
+    device->Release();
+    di->Release();
+    EXPECT_EQ(simdi::LiveObjects(), 0u);
+}
+
 TEST_F(SimulatedDirectInput, RecordingCanBeSwitchedOffAndCarriesTheFrame) {
     simdi::AddJoystick();
     simdi::SetFrame(41);

@@ -236,14 +236,36 @@ INSTANTIATE_TEST_SUITE_P(
     Sticks, ReplayFindings,
     ::testing::Values(
         FindingCase{"small-memory",
-                    {"The device refused to create touchdown (DIERR_DEVICEFULL), gear_lock "
-                     "(DIERR_DEVICEFULL), roll_push (DIERR_DEVICEFULL)",
+                    {"The stick accepted 8 effects and refused the rest: its effect memory is "
+                     "probably full (the plug-in needs 13; under Wine's evdev backend, 14). "
+                     "Refused at creation (DIERR_DEVICEFULL): gear_lock, touchdown, roll_push, "
+                     "pitch_push, buffet.\n",
                      "roll_push   never played: the device refused to create it "
                      "(DIERR_DEVICEFULL)"},
-                    "The device refused to create</strong> touchdown (DIERR_DEVICEFULL)",
+                    "The stick accepted 8 effects and refused the rest:</strong>",
                     {"IDirectInputDevice8A::CreateEffect,2,roll_push,0x80040201 "
                      "DIERR_DEVICEFULL,created 0",
                      "IDirectInputDevice8A::CreateEffect,2,taxi,0x00000000 DI_OK,created 3"}},
+        FindingCase{"twelve-slots",
+                    {"The stick accepted 12 effects and refused the rest: its effect memory is "
+                     "probably full",
+                     "buffet      never played: the device refused to create it "
+                     "(DIERR_DEVICEFULL)"},
+                    "The stick accepted 12 effects and refused the rest:</strong>",
+                    {"IDirectInputDevice8A::CreateEffect,2,buffet,0x80040201 DIERR_DEVICEFULL"}},
+        FindingCase{"unplugged",
+                    {"The stick stopped answering at 0:10 (unplugged?); forces after that were "
+                     "not felt, and the plug-in does not reopen it within a load (no call "
+                     "reached it from then on; the first refused was answered "
+                     "DIERR_INPUTLOST).\n",
+                     // Felt for the first 10 s of 390, and no longer.
+                     "x_spring    0 .. 404   0.0 .. 4.0 %    0.0 %    2.6 %",
+                     "gear_move   never played: not started before the stick stopped answering "
+                     "at 0:10",
+                     "\n     10.0 s  stick stopped answering\n"},
+                    "The stick stopped answering at 0:10 (unplugged?);</strong>",
+                    {"600,10.0000,frame,IDirectInputEffect::SetParameters,3,taxi,0x8007001E "
+                     "DIERR_INPUTLOST"}},
         FindingCase{"one-axis",
                     {"The stick has only one actuated axis (X)", "y_spring    0 .. 3858",
                      "not felt: pushes along Y, but the stick has only one actuated axis (X)"},

@@ -65,7 +65,9 @@ const NonEmptyOption kNonEmptyOptions[] = {
 const char kExitCodes[] = "Exit status: 0 done, 1 check-ini found warnings, 2 wrong command "
                           "line, 3 unreadable or malformed flight or INI file, 4 the plug-in "
                           "could not be loaded, an output file not written or no joystick "
-                          "found by the system, 5 stopped by Ctrl+C.";
+                          "found by the system, 5 stopped by Ctrl+C, 6 the stick stopped "
+                          "answering or its effect memory was full (so even when stopped by "
+                          "Ctrl+C; the files are written).";
 
 // The default files as fly --help names them: the ones this folder has, as
 // typed here, so that the help of the bundle's tool names the bundle's files.

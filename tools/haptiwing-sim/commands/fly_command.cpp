@@ -11,6 +11,7 @@
 #include "output/replay_files.h"
 #include "output/report_builder.h"
 #include "output/report_sink.h"
+#include "output/stick_headlines.h"
 #include "run/flight_runner.h"
 #include "run/frame_pacer.h"
 #include "run/private_folder.h"
@@ -225,6 +226,7 @@ bool FlyCommand::ConnectTheSystemStick(std::string& failure) {
                  << FlightDuration(flight_.source()) << "). Ctrl+C stops it and releases the "
                  << "stick.\n";
         }
+        out_ << std::flush; // said before the flight begins
     }
     return true;
 }
@@ -277,8 +279,9 @@ int FlyCommand::WriteSet() {
     const std::string stopped =
         result_.stopped ? "stopped by Ctrl+C after frame " + std::to_string(result_.framesFlown)
                         : std::string();
-    report_.SetHeading(
-        {names.flightName, names.aircraft, names.stick, names.iniName, names.iniSection, stopped});
+    report_.SetHeading({names.flightName, names.aircraft, names.stick, names.iniName,
+                        names.iniSection, stopped,
+                        arguments_.stick == kSystemStick && RunningUnderWine()});
     const IniFile ini(options_.iniPath, iniBytes_);
     for (FlightNote& note : FlightIniNotes(ini, AircraftAsUsed())) {
         report_.AddNote(std::move(note));
@@ -323,7 +326,7 @@ int FlyCommand::Summarise() {
     if (result_.stopped) {
         err_ << "haptiwing-sim: stopped after frame " << result_.framesFlown
              << "; the plug-in has released the stick; the files are in " << SetFolder() << "\n";
-        return kExitStopped;
+        return StickLostOrFull(report_) ? kExitStickFailed : kExitStopped;
     }
     if (!report_.JoystickFound() && report_.NoHostWindow()) {
         err_ << "haptiwing-sim: the host had no window for the plug-in to open the joystick on "
@@ -332,7 +335,7 @@ int FlyCommand::Summarise() {
              << "), so the stick felt nothing: under Wine, give it a display\n";
         return kExitRunFailed;
     }
-    return kExitOk;
+    return StickLostOrFull(report_) ? kExitStickFailed : kExitOk;
 }
 
 } // namespace

@@ -62,6 +62,11 @@ const std::vector<Preset>& Presets() {
          }},
         {{"small-memory", "holds only eight effects at once"},
          [] { Attach([](simdi::Joystick& j) { j.effectMemory = 8; }); }},
+        {{"twelve-slots", "holds twelve effects at once, one fewer than the plug-in makes"},
+         [] { Attach([](simdi::Joystick& j) { j.effectMemory = 12; }); }},
+        {{"unplugged", "stops answering from frame 600 on (10 s at 60 frames a second) with "
+                       "DIERR_INPUTLOST, as if unplugged"},
+         [] { Attach([](simdi::Joystick& j) { j.lostFromFrame = 600; }); }},
     };
     return presets;
 }

@@ -52,4 +52,17 @@ void ColumnGrid::AddBand(std::size_t series, double from, double to, double low,
     }
 }
 
+void ColumnGrid::Replace(std::size_t series, double from, double to, double value) {
+    Add(series, from, to, value);
+    if (!(to > from)) {
+        return;
+    }
+    const auto first = static_cast<std::size_t>(std::ceil(from / columnSeconds_));
+    const auto end = std::min(kColumns, static_cast<std::size_t>(std::ceil(to / columnSeconds_)));
+    const auto v = static_cast<float>(value);
+    for (std::size_t c = first; c < end; ++c) {
+        ranges_[series * kColumns + c] = {true, v, v};
+    }
+}
+
 } // namespace hsim

@@ -29,6 +29,9 @@ public:
     }
     // Every value from `low` to `high` over [from, to), as a swinging force.
     void AddBand(std::size_t series, double from, double to, double low, double high);
+    // `value` over [from, to) instead of what was added there: the columns
+    // wholly inside hold only it, the one holding `from` gets it added.
+    void Replace(std::size_t series, double from, double to, double value);
 
     double ColumnSeconds() const { return columnSeconds_; }
     const Range& At(std::size_t series, std::size_t column) const {

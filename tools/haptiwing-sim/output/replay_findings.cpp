@@ -1,8 +1,12 @@
 #include "output/replay_findings.h"
 
+#include "output/stick_headlines.h"
+#include "output/wine_one_axis.h"
 #include "shared/number_format.h"
 #include "shared/result_names.h"
 #include "support/log_lines.h"
+
+#include <cmath>
 
 namespace hsim {
 
@@ -19,6 +23,11 @@ std::string NeverPlayedReason(const ReportBuilder& report, int effect) {
     }
     if (tally.createResult < 0) {
         return "the device refused to create it (" + ResultNameOrHex(tally.createResult) + ")";
+    }
+    const StickAnswers& answers = report.Answers();
+    if (answers.Lost() && tally.starts == 0) {
+        return "not started before the stick stopped answering at " +
+               MinutesSeconds(answers.LostAt());
     }
     if (tally.failedStarts > 0 && tally.starts == 0) {
         return "the device refused to start it (" + ResultNameOrHex(tally.lastStartResult) + ")";
@@ -42,10 +51,23 @@ std::string RefusedEffects(const ReportBuilder& report) {
 }
 
 std::string NotFeltReason(const ReportBuilder& report, int effect) {
-    if (report.OneActuatedAxis() && StickAxisOf(kEffectRoster[effect]) == 'Y') {
-        return std::string("pushes along Y, but ") + kOneAxisFinding;
+    if (!report.OneActuatedAxis() || StickAxisOf(kEffectRoster[effect]) != 'Y') {
+        return std::string();
     }
-    return std::string();
+    if (OneAxisUnderWine(report)) {
+        return WineNotFelt(report, effect);
+    }
+    return std::string("pushes along Y, but ") + kOneAxisFinding;
+}
+
+std::string FeltElsewhereNote(const ReportBuilder& report, int effect) {
+    return WineFeltOnX(report, effect);
+}
+
+std::string MinutesSeconds(double seconds) {
+    const long whole = seconds > 0 ? static_cast<long>(std::floor(seconds)) : 0;
+    const long s = whole % 60;
+    return std::to_string(whole / 60) + ":" + (s < 10 ? "0" : "") + std::to_string(s);
 }
 
 namespace {
@@ -146,7 +168,8 @@ void JoystickFindings(const ReportBuilder& report, std::vector<Finding>& finding
                             true});
         return;
     }
-    if (report.OneActuatedAxis()) {
+    StickFindings(report, findings);
+    if (report.OneActuatedAxis() && !OneAxisUnderWine(report)) {
         std::string effects;
         for (int e = 0; e < kEffectCount; ++e) {
             if (StickAxisOf(kEffectRoster[e]) == 'Y') {
@@ -160,7 +183,7 @@ void JoystickFindings(const ReportBuilder& report, std::vector<Finding>& finding
                             false});
     }
     const std::string refused = RefusedEffects(report);
-    if (!refused.empty()) {
+    if (!refused.empty() && !FullMemoryRefusedCreations(report)) {
         findings.push_back(
             {"The device refused to create", refused + ": these effects never played.", false});
     }
@@ -227,6 +250,8 @@ std::vector<std::string> EffectReasons(const ReportBuilder& report, int effect) 
         tally.everPlayed ? NotFeltReason(report, effect) : NeverPlayedReason(report, effect);
     if (!first.empty()) {
         reasons.push_back((tally.everPlayed ? "not felt: " : "never played: ") + first);
+    } else if (tally.everPlayed && !FeltElsewhereNote(report, effect).empty()) {
+        reasons.push_back(FeltElsewhereNote(report, effect));
     }
     if (StoppedForGood(report, effect)) {
         reasons.push_back(StoppedForGoodText(report, effect));
@@ -243,6 +268,9 @@ std::string EffectBrief(const ReportBuilder& report, int effect) {
     const EffectTally& tally = report.Effect(effect);
     if (tally.everPlayed && !NotFeltReason(report, effect).empty()) {
         return "not felt: one actuated axis";
+    }
+    if (tally.everPlayed && !FeltElsewhereNote(report, effect).empty()) {
+        return "felt on X (Wine)";
     }
     if (!tally.everPlayed) {
         if (!report.JoystickFound()) {

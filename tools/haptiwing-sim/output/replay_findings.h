@@ -18,7 +18,9 @@ struct Finding {
 };
 
 // In order: the flight stopped early, the host's window or the joystick
-// missing, one actuated axis, effects refused, forces clipped, effects
+// missing, what the pattern of the stick's answers shows (it stopped
+// answering, its effect memory was full, where a one-axis stick's Y effects
+// go under Wine), one actuated axis, effects refused, forces clipped, effects
 // stopped for good by a situation's end, the notes from outside the device.
 std::vector<Finding> FlightFindings(const ReportBuilder& report);
 
@@ -38,6 +40,13 @@ std::string NotFeltReason(const ReportBuilder& report, int effect);
 // The effects the device refused to create, with its answer:
 // "touchdown (DIERR_DEVICEFULL), gear_lock (DIERR_DEVICEFULL)"; empty for none.
 std::string RefusedEffects(const ReportBuilder& report);
+
+// For a Y effect on a one-axis stick under Wine that reaches X: "felt on X:
+// ...", else empty.
+std::string FeltElsewhereNote(const ReportBuilder& report, int effect);
+
+// "m:ss" of a time in the flight (seconds, rounded down).
+std::string MinutesSeconds(double seconds);
 
 // "the stick has only one actuated axis (X)", the notice the plug-in logs.
 extern const char kOneAxisFinding[];

@@ -58,6 +58,10 @@ void ReportBuilder::AddMessage(const MessageRecord& message) {
 
 void ReportBuilder::ApplyCall(const DeviceCallRecord& call, double time) {
     const bool ok = call.code >= 0;
+    if (answers_.OnCall(call, time)) {
+        effectsAtLoss_ = effects_;
+        axesAtLoss_ = axes_;
+    }
     if (call.kind == CallKind::CreateDevice && ok) {
         joystickFound_ = true;
     }
@@ -168,7 +172,28 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
 ReportBuilder ReportBuilder::Finished() const {
     ReportBuilder finished = *this;
     finished.HoldUntil(now_);
+    if (answers_.Lost()) {
+        finished.FeltUntil(answers_.LostAt());
+    }
     return finished;
+}
+
+void ReportBuilder::FeltUntil(double lostAt) {
+    // Whatever the device was last told to play, nothing reached the stick.
+    effects_ = effectsAtLoss_;
+    axes_ = axesAtLoss_;
+    for (int e = 0; e < kEffectCount; ++e) {
+        grid_.Replace(kFeltSeries + e, lostAt, now_, 0.0);
+    }
+    for (std::size_t v = 0; v < kAxisViewCount; ++v) {
+        grid_.Replace(kAxisSeries + v, lostAt, now_, 0.0);
+    }
+    // Marked with the flight's events, where it happened.
+    const TimedEvent lost{lostAt, "stick stopped answering"};
+    events_.insert(
+        std::upper_bound(events_.begin(), events_.end(), lost,
+                         [](const TimedEvent& a, const TimedEvent& b) { return a.time < b.time; }),
+        lost);
 }
 
 void ReportBuilder::AddLog(const std::string& log) {

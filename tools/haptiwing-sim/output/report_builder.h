@@ -25,6 +25,7 @@
 #include "output/effect_tally.h"
 #include "output/felt_force.h"
 #include "output/flight_events.h"
+#include "output/stick_answers.h"
 #include "shared/flight_note.h"
 #include "shared/flight_record.h"
 #include "support/config.h"
@@ -46,6 +47,7 @@ struct ReportHeading {
     // For a flight stopped before its end, at which frame and why:
     // "stopped by Ctrl+C after frame 119"; empty for a whole flight.
     std::string stopped;
+    bool wine = false; // flown on Wine's DirectInput (--stick system under Wine)
 };
 
 struct TimedPhase {
@@ -131,6 +133,8 @@ public:
     // The plug-in found no host window to open the joystick on.
     bool NoHostWindow() const { return noHostWindow_; }
     bool OneActuatedAxis() const { return oneAxis_; }
+    // The stick's answers as a whole: lost mid-flight, effect memory full.
+    const StickAnswers& Answers() const { return answers_; }
     std::size_t DevicePauses() const { return pauses_; }
     double SecondsPaused() const { return secondsPaused_; }
     const AircraftUse& Aircraft() const { return aircraft_; }
@@ -143,6 +147,8 @@ private:
     // other frame's state shows with the span that follows it, the last has
     // none.
     ReportBuilder Finished() const;
+    // The stick was lost at `lostAt`: nothing is felt from then on.
+    void FeltUntil(double lostAt);
     void ApplyCall(const DeviceCallRecord& call, double time);
     void HoldUntil(double time);
 
@@ -162,6 +168,10 @@ private:
     std::vector<TimedMessage> messages_;
     std::array<EffectTally, kEffectCount> effects_;
     std::array<AxisTally, kAxisViewCount> axes_;
+    StickAnswers answers_;
+    // The tallies when the stick may have been lost: what was felt, if it was.
+    std::array<EffectTally, kEffectCount> effectsAtLoss_;
+    std::array<AxisTally, kAxisViewCount> axesAtLoss_;
     AxisSums sums_; // scratch
     std::uint32_t gain_ = kDefaultDeviceGain;
     bool gainSet_ = false;

@@ -55,6 +55,15 @@ bool SystemStickAvailable(std::string& why) {
 #endif
 }
 
+bool RunningUnderWine() {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleA("ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
 bool ConnectSystemStick(double waitSeconds, std::string& dinputPath, std::string& found,
                         std::string& error) {
     const simdi::DirectInput8CreateFn entry = simdi::SystemDirectInput8Create(dinputPath, error);

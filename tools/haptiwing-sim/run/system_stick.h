@@ -23,4 +23,8 @@ bool SystemStickAvailable(std::string& why);
 bool ConnectSystemStick(double waitSeconds, std::string& dinputPath, std::string& found,
                         std::string& error);
 
+// True when this program runs under Wine (whose DirectInput sends some
+// effects along other axes, docs/linux.md).
+bool RunningUnderWine();
+
 } // namespace hsim

@@ -1,0 +1,34 @@
+// Where a one-axis stick's Y effects go on Wine's DirectInput, which does not
+// leave them on the missing axis as Windows does: it folds a condition on Y
+// into the X axis's record, and its two input-bus backends send the Y forces
+// each its own way (docs/linux.md). Which backend flew shows in how the
+// stick took the plug-in's pauses: SDL accepts them, evdev refuses them with
+// DIERR_INPUTLOST; a flight without a pause leaves it open, and the words
+// then give both.
+#pragma once
+
+#include "output/report_builder.h"
+
+#include <string>
+
+namespace hsim {
+
+enum class WineBackend { Unknown, Evdev, Sdl };
+WineBackend GuessedWineBackend(const ReportBuilder& report);
+
+// Flown on Wine's DirectInput with a stick that has one actuated axis.
+bool OneAxisUnderWine(const ReportBuilder& report);
+
+// The rest of the one-axis finding under Wine, after "The stick has only
+// one actuated axis (X):".
+std::string WineOneAxisFinding(const ReportBuilder& report);
+
+// For an effect along Y under Wine: "felt on X: ..." when it reaches X, else
+// empty.
+std::string WineFeltOnX(const ReportBuilder& report, int effect);
+
+// For an effect along Y under Wine that stays on Y: why it was not felt,
+// else empty.
+std::string WineNotFelt(const ReportBuilder& report, int effect);
+
+} // namespace hsim
