@@ -13,10 +13,12 @@ set -euo pipefail
 image=$1 payload=$2 out=$3 limit=${4:-300}
 kvm_probe=${HAPTIWING_KVM_PROBE:-12}
 
-# Four vCPUs at most, and no more than the cores this process may use: more
-# emulated CPUs than cores only makes them wait for one another.
+# Four vCPUs at most (HAPTIWING_GUEST_VCPUS when guests boot side by side),
+# and no more than the cores this process may use: more emulated CPUs than
+# cores only makes them wait for one another.
 vcpus=$(nproc)
-[ "$vcpus" -le 4 ] || vcpus=4
+most=${HAPTIWING_GUEST_VCPUS:-4}
+[ "$vcpus" -le "$most" ] || vcpus=$most
 
 mkdir -p "$out"
 disks=$(mktemp -d)

@@ -49,13 +49,15 @@ mkdir -p "$payload"
 gcc -static -O2 -Wall -Wextra -o "$payload/haptiwing-virtual-stick" guest/joystick/virtual_stick.c
 i686-w64-mingw32-gcc -O2 -Wall -static -o "$payload/dinput_probe.exe" guest/probe/dinput_probe.c \
     -ldinput8 -ldxguid
-cp guest/payload/run.sh guest/payload/fly.sh "$payload/"
-echo "evdev sdl" >"$payload/backends"
+cp guest/payload/run.sh guest/payload/fly.sh guest/payload/case.sh tools/haptiwing-sim-wine.sh \
+    "$payload/"
 
 # The flight's INI: the sample's, with a gain below full so that the device's
 # own gain requests can be told from the plug-in's.
 sed 's/^GlobalJoystickGain=.*/GlobalJoystickGain=8/' samples/Haptiwing.ini >"$payload/Haptiwing.ini"
 cp samples/flights/quick-circuit.csv "$payload/flight.csv"
+# The bad days' flight: the circuit's first 10 s (comments and header, 100 frames).
+head -n 104 samples/flights/quick-circuit.csv >"$payload/short.csv"
 
 # The expected calls: the same flight, the same build, the simulated stick.
 # (Paths relative to the checkout: the tool under Wine reads a leading / as an option.)
@@ -73,13 +75,67 @@ else
 fi
 echo "$flying" >"$payload/flying"
 
-results="$work/results"
-guest/boot.sh "$image" "$payload" "$results" "${HAPTIWING_GUEST_TIME_LIMIT:-600}" ||
-    fail "the guest did not complete (console: $results/serial.log)"
+# The guests: each line of a plan is a Wine session (guest/payload/run.sh).
+# The good days and the signals always fly; the other bad days need guests
+# of their own beside it, booted side by side where the machine has the cores.
+plans=(core)
+cat >"$work/core.plan" <<'PLAN'
+evdev evdev 16:3 flight sighup killed
+sdl sdl 16:3 flight sigterm killed
+PLAN
+cat >"$work/memory.plan" <<'PLAN'
+evdev-8-slots evdev 8:3 slots
+sdl-8-slots sdl 8:3 slots
+evdev-12-slots evdev 12:3 slots
+sdl-12-slots sdl 12:3 slots
+sdl-two-sticks sdl 16:3,16:3 two-sticks
+PLAN
+cat >"$work/stick.plan" <<'PLAN'
+evdev-unplug evdev 16:3 unplug
+sdl-unplug sdl 16:3 unplug
+evdev-one-axis evdev 16:1 one-axis
+sdl-one-axis sdl 16:1 one-axis
+evdev-signals evdev 16:3 sigterm
+sdl-signals sdl 16:3 sighup
+PLAN
+cores=$(nproc)
+case ${HAPTIWING_GUEST_BAD_DAYS:-auto} in
+all) plans+=(memory stick) ;;
+auto) [ "$cores" -lt 6 ] || plans+=(memory stick) ;;
+esac
+[ ${#plans[@]} -gt 1 ] || echo "guest suite: the stick's memory, unplug, one-axis and two-stick" \
+    "bad days and the signals' other backends skipped: they boot two more guests beside the" \
+    "first, which needs 6 cores (this machine has $cores); HAPTIWING_GUEST_BAD_DAYS=all runs them"
+vcpus=${HAPTIWING_GUEST_VCPUS:-$((cores / ${#plans[@]}))}
+[ "$vcpus" -ge 2 ] || vcpus=2
+[ "$vcpus" -le 4 ] || vcpus=4
 
+results="$work/results"
+mkdir -p "$results"
+boots=()
+for plan in "${plans[@]}"; do
+    cp -r "$payload" "$work/payload-$plan"
+    cp "$work/$plan.plan" "$work/payload-$plan/plan"
+    HAPTIWING_GUEST_VCPUS=$vcpus guest/boot.sh "$image" "$work/payload-$plan" "$work/boot-$plan" \
+        "${HAPTIWING_GUEST_TIME_LIMIT:-900}" >"$work/boot-$plan.log" 2>&1 &
+    boots+=($!)
+done
 status=0
+for i in "${!plans[@]}"; do
+    plan=${plans[$i]}
+    if ! wait "${boots[$i]}"; then
+        echo "guest suite: the $plan guest did not complete (console: $work/boot-$plan/serial.log):"
+        sed 's/^/  /' "$work/boot-$plan.log"
+        status=1
+    fi
+    sed "s/^/$plan: /" "$work/boot-$plan.log"
+    while read -r name _; do
+        [ -d "$work/boot-$plan/$name" ] && mv "$work/boot-$plan/$name" "$results/"
+    done <"$work/$plan.plan"
+done
+
 : >"$work/departures-seen.csv"
-for backend in $(cat "$payload/backends"); do
+for backend in evdev sdl; do
     out="$results/$backend"
     [ -f "$out/probe.log" ] || { echo "$backend: the probe did not run"; status=1; continue; }
     if [ "$(cat "$out/status" 2>/dev/null)" != 0 ]; then
@@ -101,6 +157,20 @@ for backend in $(cat "$payload/backends"); do
     fi
     python3 guest/checks/check_flight.py "${arguments[@]}" || status=1
 done
+
+# The bad days: every case of every session that ran.
+if [ "$flying" = yes ]; then
+    for plan in "${plans[@]}"; do
+        while read -r name backend _ steps; do
+            for step in $steps; do
+                [ "$step" != flight ] || continue
+                python3 guest/checks/check_bad_day.py --case "$step" --backend "$backend" \
+                    --session "$results/$name" --departures guest/checks/departures.csv \
+                    --seen "$work/departures-seen.csv" || status=1
+            done
+        done <"$work/$plan.plan"
+    done
+fi
 echo "guest suite: $([ $status -eq 0 ] && echo passed || echo FAILED) in $((SECONDS - started)) s" \
-    "($(cat "$results/accel")); results in $results"
+    "(${plans[*]} guests, $vcpus vCPUs each); results in $results"
 exit $status

@@ -3,7 +3,11 @@
  * kernel sends (upload, erase, play, stop, gain, autocentre) and writes one
  * line per request to its log; docs/guest.md describes the lines.
  *
- *   haptiwing-virtual-stick [--effects N] [--log FILE]
+ *   haptiwing-virtual-stick [--effects N] [--axes N] [--name NAME] [--log FILE]
+ *
+ * --axes 1 makes a stick with the X axis alone (2: X and Y; 3, the default:
+ * X, Y and Z); --name gives it another name, for a second stick beside the
+ * first. SIGTERM is the stick being unplugged: the device goes at once.
  *
  * SIGUSR1 writes a "mark" line, to separate one program's requests from the
  * next one's. It runs until SIGTERM or SIGINT, then removes the device. */
@@ -24,7 +28,7 @@
 #include <time.h>
 #include <unistd.h>
 
-#define STICK_NAME "Haptiwing virtual stick"
+#define DEFAULT_NAME "Haptiwing virtual stick"
 
 static volatile sig_atomic_t g_stop;
 static volatile sig_atomic_t g_mark;
@@ -224,19 +228,35 @@ static void find_event_node(int fd, char* node, size_t size, unsigned* major_out
 
 int main(int argc, char** argv) {
     int effects = 16;
+    int axis_count = 3;
+    const char* name = DEFAULT_NAME;
     const char* log_path = NULL;
     for (int i = 1; i < argc; ++i) {
         if (strcmp(argv[i], "--effects") == 0 && i + 1 < argc) {
             effects = atoi(argv[++i]);
+        } else if (strcmp(argv[i], "--axes") == 0 && i + 1 < argc) {
+            axis_count = atoi(argv[++i]);
+        } else if (strcmp(argv[i], "--name") == 0 && i + 1 < argc) {
+            name = argv[++i];
         } else if (strcmp(argv[i], "--log") == 0 && i + 1 < argc) {
             log_path = argv[++i];
         } else {
-            fprintf(stderr, "usage: haptiwing-virtual-stick [--effects N] [--log FILE]\n");
+            fprintf(stderr, "usage: haptiwing-virtual-stick [--effects N] [--axes N] [--name NAME] "
+                            "[--log FILE]\n");
             return 2;
         }
     }
     if (effects < 1 || effects > 96) {
         fprintf(stderr, "haptiwing-virtual-stick: --effects must be 1 to 96\n");
+        return 2;
+    }
+    if (axis_count < 1 || axis_count > 3) {
+        fprintf(stderr, "haptiwing-virtual-stick: --axes must be 1 to 3\n");
+        return 2;
+    }
+    if (strlen(name) >= UINPUT_MAX_NAME_SIZE || strchr(name, '"') != NULL) {
+        fprintf(stderr, "haptiwing-virtual-stick: --name takes fewer than %d characters, no quote\n",
+                UINPUT_MAX_NAME_SIZE);
         return 2;
     }
     g_log = log_path ? fopen(log_path, "w") : stdout;
@@ -266,13 +286,13 @@ int main(int argc, char** argv) {
 
     struct uinput_user_dev dev;
     memset(&dev, 0, sizeof dev);
-    snprintf(dev.name, sizeof dev.name, "%s", STICK_NAME);
+    snprintf(dev.name, sizeof dev.name, "%s", name);
     dev.id.bustype = BUS_USB;
     dev.id.vendor = 0x1209;
     dev.id.product = 0x4857;
     dev.id.version = 1;
     dev.ff_effects_max = (unsigned)effects;
-    for (size_t i = 0; i < sizeof axes / sizeof axes[0]; ++i) {
+    for (int i = 0; i < axis_count; ++i) {
         set_bit(fd, UI_SET_ABSBIT, axes[i]);
         dev.absmin[axes[i]] = -32768;
         dev.absmax[axes[i]] = 32767;
@@ -287,8 +307,8 @@ int main(int argc, char** argv) {
     char node[300];
     unsigned dev_major, dev_minor;
     find_event_node(fd, node, sizeof node, &dev_major, &dev_minor);
-    log_line("ready name=\"%s\" node=%s devnum=%u:%u effects=%d", STICK_NAME, node, dev_major,
-             dev_minor, effects);
+    log_line("ready name=\"%s\" node=%s devnum=%u:%u effects=%d axes=%d", name, node, dev_major,
+             dev_minor, effects, axis_count);
 
     struct sigaction action;
     memset(&action, 0, sizeof action);
@@ -299,10 +319,9 @@ int main(int argc, char** argv) {
 
     while (!g_stop) {
         struct pollfd pfd = {fd, POLLIN, 0};
-        if (poll(&pfd, 1, 200) < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
+        /* A mark interrupts the wait and is written at once: its time is the
+         * moment something else happened, for instance a signal to the tool. */
+        if (poll(&pfd, 1, 200) < 0 && errno != EINTR) {
             fail("poll");
         }
         if (g_mark) {

@@ -1,16 +1,12 @@
 #!/bin/sh
 # Runs in the guest for one backend, with the virtual stick up (its process is
-# $STICK_PID): once the device is listed, the real tool flies the flight on the
+# $STICK_PID) and listed by DirectInput: the real tool flies the flight on the
 # system's DirectInput, then a mark in the stick's log, then the probe reads the
 # device's state.
 #
 #   fly.sh BACKEND RESULT_DIR
 out=$2
 cd /payload || exit 1
-# The bus adds the device a moment after the session starts; under emulation
-# that can outlast the tool's own wait, so the flight starts once it is listed.
-WINEDLLOVERRIDES="mscoree,mshtml=;dinput8=b" wine dinput_probe.exe --wait >"$out/wait.log" 2>&1 ||
-    exit 1
 status=0
 if [ "$(cat /payload/flying)" = yes ]; then
     WINEDLLOVERRIDES="mscoree,mshtml=;dinput8=n,b" wine haptiwing-sim.exe fly flight.csv \

@@ -1,0 +1,152 @@
+#!/bin/sh
+# Runs in the guest: one bad day of the tool, inside the Wine session that
+# run.sh started for the backend, with the sticks up (their processes in
+# STICK_PIDS, their logs in STICK_LOGS, blank-separated, the first stick
+# first). guest/checks/check_bad_day.py judges what it leaves in DIR.
+#
+#   case.sh CASE DIR
+#
+# CASE: sighup (the terminal the tool runs in is closed), sigterm (the tool's
+# launcher is terminated), killed (the tool is killed outright, then the Wine
+# session ends), slots (a short flight on a stick with too little effect
+# memory), unplug (the stick goes mid-flight), one-axis, two-sticks (the whole
+# flight, or a short one, on the stick or sticks as they are).
+#
+# DIR gets: first-line (where the case's requests start in each stick's log),
+# marks (one name per mark the case wrote into the first stick's log, in
+# order), flight/ (the tool's files), status, stdout.txt, stderr.txt (or
+# terminal.log, the closed terminal's record), leftovers (processes, folders
+# and files the tool left behind; empty when none).
+case_name=$1
+dir=$2
+mkdir -p "$dir"
+cd /payload || exit 1
+# shellcheck disable=SC2086
+set -- $STICK_PIDS
+stick=$1
+# shellcheck disable=SC2086
+set -- $STICK_LOGS
+log=$1
+for each in "$@"; do
+    echo "$(($(wc -l <"$each") + 1))"
+done >"$dir/first-line"
+: >"$dir/marks"
+export WINEDLLOVERRIDES="mscoree,mshtml="
+temp=/root/.wine/drive_c/users/root/Temp
+
+# alive PID: the process exists and is not a zombie waiting for its parent.
+alive() {
+    state=$(ps -o stat= -p "$1" 2>/dev/null)
+    [ -n "$state" ] && [ "${state#Z}" = "$state" ]
+}
+
+# wait_gone PID SECONDS: 0 once PID has ended, 1 when it still runs then.
+wait_gone() {
+    tenths=0
+    while alive "$1"; do
+        [ $tenths -lt $(($2 * 10)) ] || return 1
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+}
+
+# mark NAME: a mark in the first stick's log, written before this returns.
+mark() {
+    before=$(grep -c ' mark$' "$log")
+    kill -USR1 "$stick"
+    until [ "$(grep -c ' mark$' "$log")" -gt "$before" ]; do
+        sleep 0.02
+    done
+    echo "$1" >>"$dir/marks"
+}
+
+# flying: waits until the plug-in plays forces on the stick (five plays in the
+# case's part of the log), then two seconds more; 1 when that never comes.
+flying() {
+    first=$(head -n1 "$dir/first-line")
+    tenths=0
+    until [ "$(tail -n +"$first" "$log" | grep -c ' play ')" -ge 5 ]; do
+        [ $tenths -lt 900 ] || return 1
+        sleep 0.1
+        tenths=$((tenths + 1))
+    done
+    sleep 2
+}
+
+# leftovers: what outlives the tool (its processes, its console, its private
+# folder, a half-written file).
+leftovers() {
+    ps -eo pid=,stat=,args= | awk '$2 !~ /^Z/ && /haptiwing-sim\.exe|conhost\.exe/'
+    ls -d "$temp"/haptiwing-sim-* 2>/dev/null
+    ls -a "$dir/flight" 2>/dev/null | grep '\.partial$'
+}
+
+flight_arguments="--stick system --ini Haptiwing.ini --out Z:$dir/flight"
+launcher=/payload/haptiwing-sim-wine.sh
+status=
+case $case_name in
+sighup)
+    # A terminal of its own (script), with a keyboard that never types
+    # and never closes; closing the terminal is killing script.
+    mkfifo "$dir/keys"
+    exec 7<>"$dir/keys"
+    script -qfc "exec $launcher fly short.csv $flight_arguments" "$dir/terminal.log" \
+        <"$dir/keys" >/dev/null 2>&1 &
+    terminal=$!
+    sleep 1
+    shell=$(ps -o pid= --ppid "$terminal" | tr -d ' ')
+    flying || echo "no forces played" >>"$dir/problems"
+    mark signal
+    kill -KILL "$terminal"
+    wait "$terminal" 2>/dev/null
+    wait_gone "$shell" 90 || echo "the launcher still runs 90 s after the hang-up" >>"$dir/problems"
+    exec 7>&-
+    ;;
+sigterm)
+    $launcher fly short.csv $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
+    shell=$!
+    flying || echo "no forces played" >>"$dir/problems"
+    mark signal
+    kill -TERM "$shell"
+    wait "$shell"
+    status=$?
+    ;;
+killed)
+    WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dinput8=n,b" wine haptiwing-sim.exe fly short.csv \
+        $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
+    tool=$!
+    flying || echo "no forces played" >>"$dir/problems"
+    mark signal
+    kill -KILL "$tool"
+    wait "$tool"
+    status=$?
+    # Nothing else ends the session for three seconds: what plays goes on.
+    sleep 3
+    mark session-end
+    wineserver -k
+    wineserver -w
+    sleep 1
+    ;;
+slots | two-sticks)
+    $launcher fly short.csv $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt"
+    status=$?
+    ;;
+one-axis)
+    $launcher fly flight.csv $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt"
+    status=$?
+    ;;
+unplug)
+    $launcher fly short.csv $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
+    shell=$!
+    flying || echo "no forces played" >>"$dir/problems"
+    # The stick's own "end" line is the moment it went.
+    kill -TERM "$stick"
+    wait "$shell"
+    status=$?
+    ;;
+*)
+    echo "no case $case_name" >>"$dir/problems"
+    ;;
+esac
+echo "$status" >"$dir/status"
+[ "$case_name" = killed ] || leftovers >"$dir/leftovers"
