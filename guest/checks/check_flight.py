@@ -41,6 +41,10 @@ INFINITE = 0xFFFFFFFF
 KERNEL_INFINITE_COUNT = 2**31 - 1
 LEVEL_TOLERANCE = 2  # Wine rounds levels to the nearest of its own scale
 DIERR_INPUTLOST = "0x8007001E"
+# Rows that a flight cannot show: the bad days judge them (check_bad_day.py).
+JUDGED_BY_BAD_DAYS = {"killed-forces-stay", "unplug-unnoticed", "one-axis-conditions-on-x",
+                      "one-axis-y-forces-lost", "one-axis-y-forces-on-x", "one-axis-ramp-lost",
+                      "full-memory-inputlost", "full-memory-start-refused"}
 
 
 def level(value):
@@ -459,7 +463,8 @@ def main():
     with open(args.departures, newline="") as f:
         table = list(csv.DictReader(f))
     rows = {row["id"]: row for row in table}
-    rules = {row["id"] for row in table if row["backend"] in (args.backend, "both")}
+    rules = {row["id"] for row in table if row["backend"] in (args.backend, "both")
+             and row["id"] not in JUDGED_BY_BAD_DAYS}
     events = read_events(args.expected)
     requests, _ = read_kernel(args.kernel)
     if args.probe_only:

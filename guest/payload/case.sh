@@ -1,6 +1,6 @@
 #!/bin/sh
 # Runs in the guest: one bad day of the tool, inside the Wine session that
-# run.sh started for the backend, with the sticks up (their processes in
+# run.sh started for the backend (in BACKEND), with the sticks up (their processes in
 # STICK_PIDS, their logs in STICK_LOGS, blank-separated, the first stick
 # first). guest/checks/check_bad_day.py judges what it leaves in DIR.
 #
@@ -12,7 +12,8 @@
 # memory), unplug (the stick goes mid-flight), one-axis, two-sticks (the whole
 # flight, or a short one, on the stick or sticks as they are).
 #
-# DIR gets: first-line (where the case's requests start in each stick's log),
+# DIR gets: first-line and last-line (where the case's requests start and end
+# in each stick's log),
 # marks (one name per mark the case wrote into the first stick's log, in
 # order), flight/ (the tool's files), status, stdout.txt, stderr.txt (or
 # terminal.log, the closed terminal's record), leftovers (processes, folders
@@ -33,6 +34,8 @@ done >"$dir/first-line"
 : >"$dir/marks"
 export WINEDLLOVERRIDES="mscoree,mshtml="
 temp=/root/.wine/drive_c/users/root/Temp
+# A killed tool leaves its private folder: only the ones this case makes count.
+ls -d "$temp"/haptiwing-sim-* 2>/dev/null >"$dir/folders-before"
 
 # alive PID: the process exists and is not a zombie waiting for its parent.
 alive() {
@@ -77,7 +80,7 @@ flying() {
 # folder, a half-written file).
 leftovers() {
     ps -eo pid=,stat=,args= | awk '$2 !~ /^Z/ && /haptiwing-sim\.exe|conhost\.exe/'
-    ls -d "$temp"/haptiwing-sim-* 2>/dev/null
+    ls -d "$temp"/haptiwing-sim-* 2>/dev/null | grep -vxF -f "$dir/folders-before"
     ls -a "$dir/flight" 2>/dev/null | grep '\.partial$'
 }
 
@@ -127,12 +130,13 @@ killed)
     wineserver -w
     sleep 1
     ;;
-slots | two-sticks)
-    $launcher fly short.csv $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt"
-    status=$?
-    ;;
-one-axis)
-    $launcher fly flight.csv $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt"
+slots | two-sticks | one-axis)
+    # The whole circuit where every effect must play: a one-axis stick's
+    # Y effects, and SDL's slots (its backend takes one at an effect's first
+    # Start, and only the whole circuit starts all of them).
+    flight=short.csv
+    [ "$case_name.$BACKEND" != slots.sdl ] && [ "$case_name" != one-axis ] || flight=flight.csv
+    $launcher fly $flight $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt"
     status=$?
     ;;
 unplug)
@@ -150,3 +154,6 @@ unplug)
 esac
 echo "$status" >"$dir/status"
 [ "$case_name" = killed ] || leftovers >"$dir/leftovers"
+for each in $STICK_LOGS; do
+    wc -l <"$each"
+done >"$dir/last-line"

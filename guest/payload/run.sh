@@ -50,12 +50,12 @@ mark_joystick() {
 start_sticks() {
     STICK_PIDS= STICK_LOGS= devnums= number=1
     for spec in $(echo "$2" | tr ',' ' '); do
-        name="Haptiwing virtual stick"
+        stick_name="Haptiwing virtual stick"
         suffix=
-        [ $number -eq 1 ] || { name="$name $number"; suffix=-$number; }
+        [ $number -eq 1 ] || { stick_name="$stick_name $number"; suffix=-$number; }
         stick_log="$1/kernel$suffix.log"
         "$payload/haptiwing-virtual-stick" --effects "${spec%%:*}" --axes "${spec#*:}" \
-            --name "$name" --log "$stick_log" </dev/null &
+            --name "$stick_name" --log "$stick_log" </dev/null &
         STICK_PIDS="$STICK_PIDS $!"
         STICK_LOGS="$STICK_LOGS $stick_log"
         tries=0
@@ -108,7 +108,8 @@ while read -r name backend sticks steps; do
             echo $? >"$out/status"
             say "$name: ended with status $(cat "$out/status") after $(($(date +%s) - started)) s"
         else
-            "$payload/case.sh" "$step" "$out/$step" </dev/null >"$out/$step.log" 2>&1
+            BACKEND=$backend "$payload/case.sh" "$step" "$out/$step" </dev/null \
+                >"$out/$step.log" 2>&1
             say "$name: $step took $(($(date +%s) - started)) s"
         fi
     done
