@@ -6,7 +6,9 @@
 #                       dinput8.dll it imports, the sample flights and
 #                       flight-format.txt (docs/flight-format.md, which
 #                       describes them), kept away from the DLL a pilot
-#                       copies into the simulator
+#                       copies into the simulator, and haptiwing-sim-wine.sh,
+#                       the tool's launcher for Linux pilots (LF line ends:
+#                       a shell runs it)
 #   <dist>/Haptiwing.zip     the folder for Windows, whose Explorer opens it
 #   <dist>/Haptiwing.tar.gz  the same folder for the rest
 # Every text file gets CR LF line ends, as Windows editors expect.
@@ -23,6 +25,7 @@ cp "$bin/Vyro_Haptiwing.dll" "$bundle/"
 cp "$source_dir/samples/Haptiwing.ini" "$bundle/Haptiwing.ini"
 cp "$source_dir/packaging/INSTALL.txt" "$bundle/INSTALL.txt"
 cp "$bin/haptiwing-sim.exe" "$bin/dinput8.dll" "$bundle/tools/"
+install -m 755 "$source_dir/tools/haptiwing-sim-wine.sh" "$bundle/tools/"
 cp "$source_dir"/samples/flights/*.csv "$bundle/tools/flights/"
 cp "$source_dir/docs/flight-format.md" "$bundle/tools/flight-format.txt"
 # The flights' comments name the description as a source tree has it.

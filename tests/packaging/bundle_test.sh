@@ -29,7 +29,7 @@ cd "$work/unzipped/Haptiwing" || exit 1
 
 expected=$(
     printf '%s\n' INSTALL.txt Haptiwing.ini Vyro_Haptiwing.dll tools/dinput8.dll \
-        tools/haptiwing-sim.exe tools/flight-format.txt
+        tools/haptiwing-sim.exe tools/flight-format.txt tools/haptiwing-sim-wine.sh
     (cd "$source_dir/samples" && ls flights/*.csv | sed 's|^|tools/|')
 )
 actual=$(find . -type f | sed 's|^\./||')
@@ -47,10 +47,13 @@ done
 grep -lF 'docs/flight-format.md' tools/flights/*.csv && fail "a flight names docs/flight-format.md"
 grep -qF 'Format: tools\flight-format.txt' tools/flights/touch-and-go.csv ||
     fail "touch-and-go.csv does not name tools\flight-format.txt"
+# The Linux launcher runs as a program: executable, and LF line ends for its shell.
+[ -x tools/haptiwing-sim-wine.sh ] || fail "tools/haptiwing-sim-wine.sh is not executable"
+! grep -q $'\r' tools/haptiwing-sim-wine.sh || fail "tools/haptiwing-sim-wine.sh has CR line ends"
 for said in 'tools\haptiwing-sim.exe check-ini Haptiwing.ini' 'five or six of its six keys' \
     'also when those defaults are written out' 'Never copy tools\dinput8.dll' \
     'restart the simulator' 'Plane [<name>] not found in HAPTIWING.INI' 'Uninstalling' \
-    'fly --stick system' 'flight-format.txt'; do
+    'fly --stick system' 'flight-format.txt' 'tools/haptiwing-sim-wine.sh'; do
     grep -qF "$said" INSTALL.txt || fail "INSTALL.txt does not say: $said"
 done
 
