@@ -117,7 +117,7 @@ for plan in "${plans[@]}"; do
     cp -r "$payload" "$work/payload-$plan"
     cp "$work/$plan.plan" "$work/payload-$plan/plan"
     HAPTIWING_GUEST_VCPUS=$vcpus guest/boot.sh "$image" "$work/payload-$plan" "$work/boot-$plan" \
-        "${HAPTIWING_GUEST_TIME_LIMIT:-900}" >"$work/boot-$plan.log" 2>&1 &
+        "${HAPTIWING_GUEST_TIME_LIMIT:-600}" >"$work/boot-$plan.log" 2>&1 &
     boots+=($!)
 done
 status=0
