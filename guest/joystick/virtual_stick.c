@@ -255,7 +255,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (strlen(name) >= UINPUT_MAX_NAME_SIZE || strchr(name, '"') != NULL) {
-        fprintf(stderr, "haptiwing-virtual-stick: --name takes fewer than %d characters, no quote\n",
+        fprintf(stderr,
+                "haptiwing-virtual-stick: --name takes fewer than %d characters, no quote\n",
                 UINPUT_MAX_NAME_SIZE);
         return 2;
     }
