@@ -144,6 +144,10 @@ private:
     std::string iniBytes_;
     SystemPaceClock clock_;
     FramePacer pacer_{clock_};
+    // From the flight's start until the files are in place and the private
+    // folder is gone (members go in reverse order): a Ctrl+C, or a hang-up the
+    // Wine launcher turns into one, stops the flight and never cuts the files.
+    std::optional<StopOnInterrupt> stopOnCtrlC_;
     OutputSet files_;
     std::optional<PrivateFolder> workDir_;
     std::optional<ReplayFiles> written_;
@@ -260,10 +264,8 @@ int FlyCommand::Fly() {
         sinks.push_back(&progress_);
     }
     SinkFanOut sink(sinks);
-    {
-        StopOnInterrupt stopOnCtrlC;
-        result_ = FlyFlight(flight_.source(), options_, sink);
-    }
+    stopOnCtrlC_.emplace();
+    result_ = FlyFlight(flight_.source(), options_, sink);
     if (!result_.ok) {
         err_ << "haptiwing-sim: " << result_.error << "\n";
         return kExitRunFailed;
