@@ -37,7 +37,9 @@ command -v setsid >/dev/null 2>&1 || {
 }
 
 tool=
+stop_asked=
 stop_the_tool() {
+    stop_asked=yes
     [ -n "$tool" ] && kill -INT "$tool" 2>/dev/null
 }
 trap stop_the_tool HUP INT TERM
@@ -46,6 +48,8 @@ trap stop_the_tool HUP INT TERM
 # makes the new session in place: $! is the tool's own process.
 setsid "$wine" "$exe" "$@" &
 tool=$!
+# A signal that came before the tool had a number is passed on now.
+[ -z "$stop_asked" ] || kill -INT "$tool" 2>/dev/null
 # wait returns early when a trapped signal arrives: wait again until the tool
 # has ended, for its status.
 while :; do
