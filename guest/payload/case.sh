@@ -96,8 +96,14 @@ sighup)
     script -qfc "exec $launcher fly short.csv $flight_arguments" "$dir/terminal.log" \
         <"$dir/keys" >/dev/null 2>&1 &
     terminal=$!
-    sleep 1
-    shell=$(ps -o pid= --ppid "$terminal" | tr -d ' ')
+    shell=
+    tries=0
+    while [ -z "$shell" ] && [ $tries -lt 100 ]; do
+        sleep 0.1
+        shell=$(ps -o pid= --ppid "$terminal" | tr -d ' ')
+        tries=$((tries + 1))
+    done
+    [ -n "$shell" ] || echo "the terminal started no launcher" >>"$dir/problems"
     flying || echo "no forces played" >>"$dir/problems"
     mark signal
     kill -KILL "$terminal"
