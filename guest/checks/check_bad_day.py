@@ -21,6 +21,7 @@ from check_flight import EFFECTS, parse_details, read_events
 STOP_WITHIN = 1.0  # seconds from the signal to the last stop on the device
 STAYS_FOR = 2.5  # a killed tool's effects play on at least this long
 SESSION_END_WITHIN = 10.0  # and stop within this once the Wine session ends
+UNPLUG_SETTLES = 1.0  # seconds for the device's going to reach every call
 LOST_ANSWERS = ("0x8007001E", "0x80040205")  # DIERR_INPUTLOST, DIERR_NOTEXCLUSIVEACQUIRED
 FILES = ("trace.csv", "events.csv", "Haptiwing.log", "messages.txt", "report.html")
 BUS_OWN_EFFECT = {"evdev": 1, "sdl": 0}
@@ -310,8 +311,12 @@ def check_unplug(case, departures):
     case.figures.append("unplugged at %.2f s of the flight; %d calls in the frames after it, %d"
                         " failing; the plug-in's end answered %s"
                         % (unplugged, len(flying), len(failing), ", ".join(end_answers)))
-    seen = bool(flying) and not failing and all(
-        r["result"].split()[0] in LOST_ANSWERS for r in ending if r["method"].endswith("::Stop"))
+    # The calls in flight while the device goes may fail; the row is about the
+    # frames after that.
+    settled = [r for r in flying if float(r["time"]) > unplugged + UNPLUG_SETTLES]
+    seen = bool(settled) and all(r["result"].split()[0] not in LOST_ANSWERS for r in settled) \
+        and all(r["result"].split()[0] in LOST_ANSWERS for r in ending
+                if r["method"].endswith("::Stop"))
     departures.judge(case, "unplug-unnoticed", seen,
                      "%d of the %d calls after the unplug failed" % (len(failing), len(flying)))
     if not departures.applies("unplug-unnoticed"):
