@@ -63,17 +63,28 @@ mark() {
     echo "$1" >>"$dir/marks"
 }
 
-# flying: waits until the plug-in plays forces on the stick (five plays in the
-# case's part of the log), then two seconds more; 1 when that never comes.
-flying() {
-    first=$(head -n1 "$dir/first-line")
+# count WORD: the lines of the case's part of the first stick's log with WORD.
+count() {
+    tail -n +"$(head -n1 "$dir/first-line")" "$log" | grep -c " $1 "
+}
+
+# until_count WORD N: waits until count WORD reaches N (up to 90 s); 1 if never.
+until_count() {
     tenths=0
-    until [ "$(tail -n +"$first" "$log" | grep -c ' play ')" -ge 5 ]; do
+    until [ "$(count "$1")" -ge "$2" ]; do
         [ $tenths -lt 900 ] || return 1
         sleep 0.1
         tenths=$((tenths + 1))
     done
-    sleep 2
+}
+
+# flying: waits until the plug-in has started its forces (five plays) and
+# frames are being flown (twenty changes of the effects after that: about two
+# seconds of the flight), then one second more; 1 when that never comes.
+flying() {
+    until_count play 5 || return 1
+    until_count upload $(($(count upload) + 20)) || return 1
+    sleep 1
 }
 
 # leftovers: what outlives the tool (its processes, its console, its private
@@ -104,7 +115,7 @@ sighup)
         tries=$((tries + 1))
     done
     [ -n "$shell" ] || echo "the terminal started no launcher" >>"$dir/problems"
-    flying || echo "no forces played" >>"$dir/problems"
+    flying || echo "the flight never got going" >>"$dir/problems"
     mark signal
     kill -KILL "$terminal"
     wait "$terminal" 2>/dev/null
@@ -114,7 +125,7 @@ sighup)
 sigterm)
     $launcher fly short.csv $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
     shell=$!
-    flying || echo "no forces played" >>"$dir/problems"
+    flying || echo "the flight never got going" >>"$dir/problems"
     mark signal
     kill -TERM "$shell"
     wait "$shell"
@@ -124,7 +135,7 @@ killed)
     WINEDLLOVERRIDES="$WINEDLLOVERRIDES;dinput8=n,b" wine haptiwing-sim.exe fly short.csv \
         $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
     tool=$!
-    flying || echo "no forces played" >>"$dir/problems"
+    flying || echo "the flight never got going" >>"$dir/problems"
     mark signal
     kill -KILL "$tool"
     wait "$tool"
@@ -148,7 +159,7 @@ slots | two-sticks | one-axis)
 unplug)
     $launcher fly short.csv $flight_arguments >"$dir/stdout.txt" 2>"$dir/stderr.txt" &
     shell=$!
-    flying || echo "no forces played" >>"$dir/problems"
+    flying || echo "the flight never got going" >>"$dir/problems"
     # The stick's own "end" line is the moment it went.
     kill -TERM "$stick"
     wait "$shell"
