@@ -65,7 +65,10 @@ class Case:
         return times[self.marks.index(name)]
 
     def flight_file(self, name):
-        return os.path.join(self.dir, "flight", name)
+        """A file of the flight: a stopped flight's are in the output's stopped/."""
+        stopped = os.path.join(self.dir, "flight", "stopped")
+        folder = stopped if os.path.isdir(stopped) else os.path.join(self.dir, "flight")
+        return os.path.join(folder, name)
 
 
 def read_kernel_part(path, first, last):
@@ -195,6 +198,8 @@ def check_signal(case, departures):
             case.fault("the last effect stopped %.2f s after the signal (at most %.1f s)"
                        % (last, STOP_WITHIN))
     check_released(case)
+    if not os.path.isdir(os.path.join(case.dir, "flight", "stopped")):
+        case.fault("the tool did not write its files as a stopped flight's (flight/stopped/)")
     frames = None
     if case.name == "sigterm":
         status = case.text("status").strip()

@@ -92,7 +92,7 @@ flying() {
 leftovers() {
     ps -eo pid=,stat=,args= | awk '$2 !~ /^Z/ && /haptiwing-sim\.exe|conhost\.exe/'
     ls -d "$temp"/haptiwing-sim-* 2>/dev/null | grep -vxF -f "$dir/folders-before"
-    ls -a "$dir/flight" 2>/dev/null | grep '\.partial$'
+    find "$dir/flight" -name '*.partial' 2>/dev/null
 }
 
 flight_arguments="--stick system --ini Haptiwing.ini --out Z:$dir/flight"

@@ -49,7 +49,7 @@ class BadDayCheck(unittest.TestCase):
         root = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, root)
         case_dir = os.path.join(root, case)
-        os.makedirs(os.path.join(case_dir, "flight"))
+        os.makedirs(os.path.join(case_dir, "flight", "stopped"))
         files = {
             "kernel.log": kernel,
             case + "/first-line": "2\n",
@@ -59,11 +59,11 @@ class BadDayCheck(unittest.TestCase):
             case + "/status": status + "\n",
             case + "/stderr.txt": "haptiwing-sim: stopped after frame %d; the plug-in has"
                                   " released the stick\n" % frames,
-            case + "/flight/trace.csv": "time\n" + "0.1\n" * frames,
-            case + "/flight/events.csv": events or flight_events([("taxi", OK)]),
-            case + "/flight/Haptiwing.log": "===== DLLInit( ) START =====\n===== DLLKill( )\n",
-            case + "/flight/messages.txt": "",
-            case + "/flight/report.html": "<html></html>",
+            case + "/flight/stopped/trace.csv": "time\n" + "0.1\n" * frames,
+            case + "/flight/stopped/events.csv": events or flight_events([("taxi", OK)]),
+            case + "/flight/stopped/Haptiwing.log": "===== DLLInit( ) START =====\n===== DLLKill( )\n",
+            case + "/flight/stopped/messages.txt": "",
+            case + "/flight/stopped/report.html": "<html></html>",
         }
         for name, text in files.items():
             with open(os.path.join(root, name), "w") as f:

@@ -3,7 +3,8 @@
 own, a real-time flight of the windows build's tool under Wine, ended by the
 terminal being closed, by a SIGTERM to the launcher, or by Ctrl+C. Each time
 the flight must stop as a Ctrl+C stops it (exit status 5, the files of the
-frames flown written, the plug-in unloaded last) and leave nothing behind:
+frames flown written in out/stopped/, the plug-in unloaded last) and leave
+nothing behind:
 no .partial file, no private folder, no process of the tool.
 
   wine_launcher_test.py WINE_RUN HAPTIWING_SIM_EXE SOURCE_DIR
@@ -114,9 +115,11 @@ class LauncherStopsTheFlight(unittest.TestCase):
         status = terminal.wait(60)
         if terminal.fd is not None:
             terminal.close()
-        out = os.path.join(folder, "out")
+        # A stopped flight's files go to out/stopped/.
         self.assertEqual(status, 5, "the launcher's status")
-        self.assertEqual(sorted(os.listdir(out)), sorted(FILES), "what the flight left in out/")
+        self.assertEqual(os.listdir(os.path.join(folder, "out")), ["stopped"], "out/")
+        out = os.path.join(folder, "out", "stopped")
+        self.assertEqual(sorted(os.listdir(out)), sorted(FILES), "what the flight left")
         with open(os.path.join(out, "trace.csv")) as f:
             frames = sum(1 for _ in f) - 1
         self.assertTrue(10 <= frames < 350, "%d frames: the flight was not stopped" % frames)
