@@ -127,7 +127,15 @@ class LauncherStopsTheFlight(unittest.TestCase):
             self.assertIn(",kill,IDirectInput8A::Release,", f.read().splitlines()[-1])
         with open(os.path.join(out, "Haptiwing.log"), errors="replace") as f:
             self.assertIn("DLLKill( )", f.read().splitlines()[-1])
-        self.assertEqual(private_folders() - before, set(), "private folders left")
+        # Other tests' flights in the same prefix come and go: only a folder
+        # that stays is one left behind.
+        left = private_folders() - before
+        for _ in range(150):
+            left &= private_folders()
+            if not left:
+                break
+            time.sleep(0.1)
+        self.assertEqual(left, set(), "private folders left")
         self.assertEqual(tool_processes(), [], "processes left")
 
     def test_a_closed_terminal(self):
