@@ -165,6 +165,23 @@ def check_files(case, frames=None):
     return flown
 
 
+def check_told(case, headline):
+    """The tool's headline for a lost or full stick, and its own exit status."""
+    if headline not in case.text("stdout.txt"):
+        case.fault("the summary does not say %r" % headline)
+    status = case.text("status").strip()
+    if status != "6":
+        case.fault("the tool ended with status %s, not 6 (the stick lost or full)" % status)
+
+
+def told_line(case, start):
+    """The summary's line that starts with START, for the figures."""
+    for line in case.text("stdout.txt").splitlines():
+        if line.startswith(start):
+            return line
+    return "nothing"
+
+
 def stopped_frame(case):
     for line in case.text("stderr.txt").splitlines():
         if "stopped after frame " in line:
@@ -283,6 +300,8 @@ def check_slots(case, departures):
         case.fault("no effect beyond the %d that fit was refused (the flight played none?)" % room)
     if len(answers) > 1:
         case.fault("the refusals differ: %s" % answers)
+    check_told(case, "The stick accepted %d effects and refused the rest: its effect memory is"
+                     " probably full" % room)
     departures.judge(case, "full-memory-inputlost", answers == ["0x8007001E"],
                      "the refusals answered %s" % answers)
     departures.judge(case, "full-memory-start-refused", calls == ["Start"],
@@ -322,6 +341,8 @@ def check_unplug(case, departures):
     seen = bool(settled) and all(r["result"].split()[0] not in LOST_ANSWERS for r in settled) \
         and all(r["result"].split()[0] in LOST_ANSWERS for r in ending
                 if r["method"].endswith("::Stop"))
+    check_told(case, "The stick stopped answering at ")
+    case.figures.append("the tool: %s" % told_line(case, "The stick stopped answering"))
     departures.judge(case, "unplug-unnoticed", seen,
                      "%d of the %d calls after the unplug failed" % (len(failing), len(flying)))
     if not departures.applies("unplug-unnoticed"):
@@ -395,6 +416,8 @@ def check_one_axis(case, departures):
     case.figures.append("felt on X: %s; not felt: %s" % (
         ", ".join(describe_on_x(felt[n]) % n for n in effects if n in felt),
         ", ".join(n for n in effects if n not in felt) or "none"))
+    # What the tool tells the pilot, beside what the stick received.
+    case.figures.append("the tool: %s" % told_line(case, "The stick has only one actuated axis"))
     check_released(case)
     check_nothing_left(case)
 
