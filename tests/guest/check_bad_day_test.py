@@ -45,7 +45,8 @@ def flight_events(creations):
 
 
 class BadDayCheck(unittest.TestCase):
-    def session(self, case, kernel, marks, events=None, leftovers="", status="5", frames=27):
+    def session(self, case, kernel, marks, events=None, leftovers="", status="5", frames=27,
+                stdout=""):
         root = tempfile.mkdtemp()
         self.addCleanup(shutil.rmtree, root)
         case_dir = os.path.join(root, case)
@@ -57,6 +58,7 @@ class BadDayCheck(unittest.TestCase):
             case + "/marks": "".join(m + "\n" for m in marks),
             case + "/leftovers": leftovers,
             case + "/status": status + "\n",
+            case + "/stdout.txt": stdout,
             case + "/stderr.txt": "haptiwing-sim: stopped after frame %d; the plug-in has"
                                   " released the stick\n" % frames,
             case + "/flight/stopped/trace.csv": "time\n" + "0.1\n" * frames,
@@ -117,9 +119,12 @@ class BadDayCheck(unittest.TestCase):
     def test_a_full_effect_memory(self):
         names = ["taxi", "x_damper", "y_damper", "touchdown"]
 
-        def slots_session(answers, effects):
+        told = ("The stick accepted 2 effects and refused the rest: its effect memory is probably"
+                " full (the plug-in needs 13; under Wine's evdev backend, 14).\n")
+
+        def slots_session(answers, effects, stdout=told, status="6"):
             kernel = kernel_log(0.2, effects=effects)
-            return self.session("slots", kernel, ["signal"],
+            return self.session("slots", kernel, ["signal"], status=status, stdout=stdout,
                                 events=flight_events(list(zip(names, answers))))
 
         # Three slots on evdev: one for the bus, two for the plug-in's first effects.
@@ -134,6 +139,20 @@ class BadDayCheck(unittest.TestCase):
         for what, answers, fault in cases:
             with self.subTest(what):
                 code, out = self.check("slots", slots_session(answers, 3))
+                if fault is None:
+                    self.assertEqual(code, 0, out)
+                    self.assertIn("y_damper, touchdown refused at CreateEffect", out)
+                else:
+                    self.assertEqual(code, 1, out)
+                    self.assertIn(fault, out)
+        # What the pilot is told: the headline, and the status of a stick full or lost.
+        for what, stdout, status, fault in [
+            ("no headline", "", "6", "the summary does not say"),
+            ("the flight's status", told, "0", "status 0, not 6"),
+        ]:
+            with self.subTest(what):
+                code, out = self.check("slots", slots_session([OK, OK, LOST, LOST], 3, stdout,
+                                                              status))
                 if fault is None:
                     self.assertEqual(code, 0, out)
                     self.assertIn("y_damper, touchdown refused at CreateEffect", out)
