@@ -25,6 +25,8 @@ void Reset() {
     state.frame = 0;
     state.clock = 0;
     state.recording = true;
+    state.script.clear();
+    state.createEffectCalls = 0;
 }
 
 std::size_t AddJoystick(const Joystick& joystick) {

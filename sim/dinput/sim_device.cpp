@@ -281,12 +281,16 @@ HRESULT SimDevice::CreateEffect(REFGUID type, LPCDIEFFECT params, LPDIRECTINPUTE
                                 LPUNKNOWN outer) {
     CallScope scope(Method::CreateEffect, core);
     NoteCreateEffect(scope.Record(), type, params, outer);
+    const std::size_t creation = TheState().createEffectCalls++;
     if (effect == nullptr) {
         return scope.Return(DIERR_INVALIDPARAM);
     }
     *effect = nullptr;
     if (!scope.Proceed()) {
         return scope.Answer();
+    }
+    if (ScriptedAnswer scripted; TakeScriptedAnswer(Method::CreateEffect, creation, scripted)) {
+        return scope.Return(scripted.result);
     }
     if (outer != nullptr) {
         return scope.Return(DIERR_NOAGGREGATION);
@@ -313,6 +317,7 @@ HRESULT SimDevice::CreateEffect(REFGUID type, LPCDIEFFECT params, LPDIRECTINPUTE
     created->core.parent = core.id;
     created->type = type;
     created->family = family;
+    created->creation = creation;
     if (params != nullptr) {
         const HRESULT applied = created->Apply(*params, DIEP_ALLPARAMS);
         if (FAILED(applied)) {
@@ -341,6 +346,13 @@ HRESULT SimDevice::GetForceFeedbackState(LPDWORD state) {
     }
     if (state == nullptr) {
         return scope.Return(DIERR_INVALIDPARAM);
+    }
+    if (ScriptedAnswer scripted; TakeScriptedAnswer(Method::GetForceFeedbackState, 0, scripted)) {
+        *state = scripted.state;
+        if (SUCCEEDED(scripted.result)) {
+            NoteStateWritten(scope.Record(), *state);
+        }
+        return scope.Return(scripted.result);
     }
     const Joystick& joystick = Config();
     if (FAILED(joystick.forceFeedbackStateResult)) {

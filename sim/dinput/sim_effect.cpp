@@ -314,6 +314,9 @@ HRESULT SimEffect::Start(DWORD count, DWORD startFlags) {
     if (!scope.Proceed()) {
         return scope.Answer();
     }
+    if (ScriptedAnswer scripted; TakeScriptedAnswer(Method::Start, creation, scripted)) {
+        return scope.Return(scripted.result);
+    }
     SimDevice* device = Device();
     if (device == nullptr || !device->ExclusivelyAcquired()) {
         return scope.Return(DIERR_NOTEXCLUSIVEACQUIRED);

@@ -46,6 +46,10 @@ struct State {
     std::uint64_t frame = 0;
     std::uint64_t clock = 0; // microseconds
     bool recording = true;
+    // Scripted answers (ScriptAnswers) not yet given, and the CreateEffect
+    // calls so far, which number the effects they are for.
+    std::vector<ScriptedAnswer> script;
+    std::size_t createEffectCalls = 0;
     // Forwarding (see sim_forward.h): where DirectInput8Create goes, the
     // wrappers handed out, and the depth of forwarded calls now running in a
     // real object, during which calls are not the caller's and not recorded.
@@ -98,6 +102,10 @@ private:
 // The answer a configured failure gives for this call, if one fires: true and
 // `result` set.
 bool InjectedResult(Method method, HRESULT& result);
+// The scripted answer for a call of `method` (for the effect of CreateEffect
+// call number `creation`; any, for GetForceFeedbackState), taken out of the
+// script: true and `answer` set when there is one.
+bool TakeScriptedAnswer(Method method, std::size_t creation, ScriptedAnswer& answer);
 
 ObjectId Register(ObjectCore& core);
 ObjectCore* Find(ObjectId id);
@@ -242,6 +250,7 @@ public:
     bool started = false;
     DWORD iterations = 1;
     std::uint64_t startedAt = 0;
+    std::size_t creation = 0; // the number of the CreateEffect call that made it
 
     bool Playing() const;
     LONG Magnitude() const;

@@ -156,6 +156,25 @@ SIMDI_API void FailAlways(Method method, HRESULT result);
 SIMDI_API void FailNth(Method method, std::size_t nth, HRESULT result);
 SIMDI_API void ClearFailures();
 
+// ---- scripted answers -------------------------------------------------------
+
+// An answer a recorded stick gave, for the simulated one to give back:
+// GetForceFeedbackState answers `result` with the word `state` (written for
+// the caller whatever the result, as the recorded caller found it after the
+// call); CreateEffect call number `creation` (from 0, counted since Reset over
+// every device) answers `result` and creates nothing; Start on the effect that
+// call created answers `result` and starts nothing.
+struct ScriptedAnswer {
+    Method method; // GetForceFeedbackState, CreateEffect or Start
+    std::size_t creation = 0;
+    HRESULT result = DI_OK;
+    DWORD state = 0;
+};
+
+// The answers of one stretch (a recorded frame), each given once, in order
+// per method and effect; replaces those not yet given.
+SIMDI_API void ScriptAnswers(const std::vector<ScriptedAnswer>& answers);
+
 // ---- the record -------------------------------------------------------------
 
 constexpr std::size_t kMaxRecordedAxes = 4;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace standin {
@@ -38,6 +39,18 @@ struct FlightState {
 
     // The surface under the aircraft (slot 522, given slot 118's position).
     std::int32_t groundType = 0;
+
+    // A recording's answers to the run state and the user aircraft, given as
+    // the host gave them (any 32-bit value, whatever reference the plug-in
+    // passes); while set, slots 189, 321, 115 and 117 answer these instead of
+    // the flags above.
+    struct ExactAnswers {
+        std::int32_t situationActive = 1;
+        std::int32_t paused = 0;
+        std::int32_t userAircraft = 1; // nonzero: the reference is written
+        std::int32_t check = 1;
+    };
+    std::optional<ExactAnswers> exactAnswers;
 };
 
 } // namespace standin

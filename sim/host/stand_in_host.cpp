@@ -61,18 +61,23 @@ int __cdecl SendHostMessage(HostMessage* message) {
 
 int __cdecl GetUserAircraft(HostObjectRef* ref) {
     Count(host_slot::kGetUserAircraft);
-    if (!Host().state.hasUserAircraft) {
+    const auto& exact = Host().state.exactAnswers;
+    const int answer = exact ? exact->userAircraft : (Host().state.hasUserAircraft ? 1 : 0);
+    if (answer == 0) {
         return 0;
     }
     ref->dwWords[0] = kUserAircraftTag;
     ref->dwWords[1] = 1;
     ref->dwWords[2] = 0;
     ref->dwWords[3] = 0;
-    return 1;
+    return answer;
 }
 
 int __cdecl CheckObject(HostObjectRef* ref) {
     Count(host_slot::kCheckObject);
+    if (const auto& exact = Host().state.exactAnswers) {
+        return exact->check;
+    }
     return IsUserAircraft(ref) && Host().state.hasUserAircraft && Host().state.aircraftUsable;
 }
 
@@ -140,6 +145,9 @@ void __cdecl IsGearDown(HostObjectRef* /*ref*/, std::int32_t* flag) {
 
 int __cdecl IsSituationActive() {
     Count(host_slot::kIsSituationActive);
+    if (const auto& exact = Host().state.exactAnswers) {
+        return exact->situationActive;
+    }
     return Host().state.situationActive ? 1 : 0;
 }
 
@@ -163,6 +171,9 @@ void __cdecl FreeBlock(void* block) {
 
 int __cdecl IsPaused() {
     Count(host_slot::kIsPaused);
+    if (const auto& exact = Host().state.exactAnswers) {
+        return exact->paused;
+    }
     return Host().state.paused ? 1 : 0;
 }
 
