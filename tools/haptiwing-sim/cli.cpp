@@ -96,13 +96,17 @@ CLI::App* AddFlyCommand(CLI::App& app, FlyArguments& fly) {
         "fly", "Fly a flight (the built-in circuit when no FLIGHT is given) and write trace.csv, "
                "events.csv, Haptiwing.log, messages.txt and report.html");
     flyCommand->add_option("FLIGHT", fly.flightFile,
-                           "A flight file (CSV, see " + FlightFormatDocument() + ")");
+                           "A flight file (CSV) or a recording the plug-in made (see " +
+                               FlightFormatDocument() + ")");
     flyCommand->add_option("--ini", fly.iniFile, IniHelp());
     flyCommand->add_option("--aircraft", fly.aircraft,
                            "The user aircraft's name as the host gives it, which names its INI "
                            "section (default: " +
-                               std::string(kCircuitAircraft) + ")");
-    flyCommand->add_option("--stick", fly.stick, "The joystick, by name (see below)")
+                               std::string(kCircuitAircraft) + "; a recording's own)");
+    flyCommand
+        ->add_option("--stick", fly.stick,
+                     "The joystick, by name (see below; a recording's is shaped as the "
+                     "recorded one)")
         ->check(CLI::IsMember(StickNames()))
         ->capture_default_str();
     flyCommand->add_option("--plugin", fly.pluginPath, PluginHelp());
@@ -194,6 +198,7 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         if (EmptyOption(*flyCommand, err)) {
             return kExitUsage;
         }
+        fly.stickGiven = flyCommand->count("--stick") > 0;
         return RunFly(fly, out, err);
     }
     return RunCheckIni(iniFile, out, err);

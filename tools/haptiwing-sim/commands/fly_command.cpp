@@ -6,6 +6,7 @@
 #include "input/circuit.h"
 #include "input/file_bytes.h"
 #include "input/flight_csv.h"
+#include "input/recording_source.h"
 #include "output/live_progress.h"
 #include "output/output_set.h"
 #include "output/replay_files.h"
@@ -15,12 +16,14 @@
 #include "run/flight_runner.h"
 #include "run/frame_pacer.h"
 #include "run/private_folder.h"
+#include "run/recorded_answers.h"
 #include "run/stop_request.h"
 #include "run/system_stick.h"
 #include "sim/host/plugin_library.h"
 #include "support/config.h"
 
 #include <filesystem>
+#include <fstream>
 #include <optional>
 
 namespace fs = std::filesystem;
@@ -88,8 +91,8 @@ std::string AsTyped(const std::string& path) {
 
 namespace {
 
-// The flight to fly: the built-in circuit, or a flight file read as it is
-// flown, so that a long one is never held whole.
+// The flight to fly: the built-in circuit, or a flight file or a recording
+// read as it is flown, so that a long one is never held whole.
 class ChosenFlight {
 public:
     // False, with the reason, when the file cannot be opened.
@@ -99,17 +102,55 @@ public:
             source_ = &circuitSource_;
             return true;
         }
+        if (IsRecordingFile(file)) {
+            source_ = &recordingSource_;
+            isRecording_ = true;
+            return recordingSource_.Open(file, error);
+        }
         source_ = &fileSource_;
         return fileSource_.Open(file, error);
     }
     FlightSource& source() { return *source_; }
+    // Null unless the flight is a recording.
+    const RecordingSource* recording() const { return isRecording_ ? &recordingSource_ : nullptr; }
 
 private:
     Flight circuit_;
     FlightInMemory circuitSource_{circuit_};
     FlightCsvSource fileSource_;
+    RecordingSource recordingSource_;
+    bool isRecording_ = false;
     FlightSource* source_ = nullptr;
 };
+
+// The aircraft name the plug-in looked up in the INI file of a recording.
+std::string RecordedSection(const RecordingHeader& header) {
+    return header.hasSection ? header.section : header.aircraft;
+}
+
+// A recording's own line in the summary and the report.
+std::string RecordingLine(const RecordingSource& recording) {
+    const RecordingHeader& header = recording.header();
+    std::string line = "Recorded " + (header.date.empty() ? "(no date)" : header.date) +
+                       " by the plug-in " +
+                       (header.plugin.empty() ? "(no version)" : "\"" + header.plugin + "\"");
+    if (header.hasAircraft) {
+        line += ", aircraft \"" + header.aircraft + "\"";
+    }
+    if (header.hasSection) {
+        line +=
+            ", section [" + header.section + "] " + (header.sectionFound ? "found" : "not found");
+    }
+    line += header.hasStick ? ", stick \"" + header.stick + "\" with " +
+                                  std::to_string(header.stickAxes) + " actuated axes"
+                            : ", no joystick connected";
+    line +=
+        "; " + std::to_string(recording.frameCount()) + " frames, " + DescribeEnd(recording.end());
+    if (recording.end().kind == RecordingEnd::Kind::Cut) {
+        line += " (flown to its last whole row)";
+    }
+    return line;
+}
 
 // haptiwing-sim fly in its steps, each of which either lets the next go on
 // (kExitOk) or ends the command with its status, having said why.
@@ -135,6 +176,7 @@ private:
     std::string AircraftAsUsed() const {
         return options_.aircraft.substr(0, kAircraftNameSize - 1);
     }
+    bool CopyRecordings();
 
     const FlyArguments& arguments_;
     std::ostream& out_;
@@ -163,6 +205,11 @@ int FlyCommand::OpenFlight() {
         err_ << "haptiwing-sim: " << error << "\n";
         return kExitBadInput;
     }
+    if (flight_.recording() != nullptr && !arguments_.aircraft.empty()) {
+        err_ << "haptiwing-sim: --aircraft: a recording gives the aircraft as the host named it "
+                "in every frame; leave the option out\n";
+        return kExitUsage;
+    }
     return kExitOk;
 }
 
@@ -183,6 +230,9 @@ int FlyCommand::ReadIni() {
 
 int FlyCommand::FindPlugin() {
     options_.aircraft = arguments_.aircraft.empty() ? kCircuitAircraft : arguments_.aircraft;
+    if (const RecordingSource* recording = flight_.recording()) {
+        options_.aircraft = RecordedSection(recording->header());
+    }
     options_.stick = arguments_.stick;
     options_.pluginPath =
         arguments_.pluginPath.empty() ? DefaultPluginPath() : arguments_.pluginPath;
@@ -206,6 +256,18 @@ int FlyCommand::ChooseStick() {
     if (systemStick || arguments_.realTime) {
         options_.pacer = &pacer_;
     }
+    const RecordingSource* recording = flight_.recording();
+    if (recording != nullptr && !arguments_.stickGiven) {
+        const RecordingHeader& header = recording->header();
+        options_.stick = header.hasStick ? header.stick + " (as recorded)" : "none (as recorded)";
+        options_.connectStick = [&header](std::string&) {
+            simdi::Joystick stick;
+            if (RecordedStick(header, stick)) {
+                simdi::AddJoystick(stick);
+            }
+            return true;
+        };
+    }
     if (systemStick) {
         options_.stopWithoutJoystick = true;
         options_.connectStick = [this](std::string& failure) {
@@ -213,6 +275,27 @@ int FlyCommand::ChooseStick() {
         };
     }
     return kExitOk;
+}
+
+// The plug-in's recordings of the flight into the set, under recordings/.
+bool FlyCommand::CopyRecordings() {
+    std::vector<char> block(1 << 16);
+    for (const fs::path& path : result_.recordings) {
+        OutputFile& copy =
+            files_.Add((fs::path(kOutputRecordingsFolder) / path.filename()).generic_string());
+        std::ifstream in(path, std::ios::binary);
+        while (in.read(block.data(), static_cast<std::streamsize>(block.size())) ||
+               in.gcount() > 0) {
+            copy.Append(std::string_view(block.data(), static_cast<std::size_t>(in.gcount())));
+        }
+        if (in.bad() || !in.eof()) {
+            err_ << "haptiwing-sim: cannot read the plug-in's recording " << path.string() << ": "
+                 << UnreadableReason(path.string()) << "; " << arguments_.outDir
+                 << " keeps what it held\n";
+            return false;
+        }
+    }
+    return true;
 }
 
 bool FlyCommand::ConnectTheSystemStick(std::string& failure) {
@@ -281,14 +364,19 @@ int FlyCommand::WriteSet() {
     const std::string stopped =
         result_.stopped ? "stopped by Ctrl+C after frame " + std::to_string(result_.framesFlown)
                         : std::string();
+    const RecordingSource* recording = flight_.recording();
     report_.SetHeading({names.flightName, names.aircraft, names.stick, names.iniName,
                         names.iniSection, stopped,
-                        arguments_.stick == kSystemStick && RunningUnderWine()});
+                        arguments_.stick == kSystemStick && RunningUnderWine(),
+                        recording != nullptr ? RecordingLine(*recording) : std::string()});
     const IniFile ini(options_.iniPath, iniBytes_);
     for (FlightNote& note : FlightIniNotes(ini, AircraftAsUsed())) {
         report_.AddNote(std::move(note));
     }
     files_.Add("report.html").Append(report_.Html());
+    if (!CopyRecordings()) {
+        return kExitRunFailed;
+    }
     if (!(result_.stopped ? files_.CommitInto(kStoppedFolder) : files_.Commit())) {
         err_ << "haptiwing-sim: " << files_.error() << "; " << arguments_.outDir
              << " keeps what it held\n";

@@ -13,6 +13,7 @@ struct FlyArguments {
     std::string iniFile;    // empty: DefaultIniPath()
     std::string aircraft;   // empty: the circuit's aircraft
     std::string stick;
+    bool stickGiven = false; // --stick was given (a recording names its own stick)
     std::string pluginPath;
     std::string outDir = "out";
     bool quiet = false;    // no summary
@@ -20,6 +21,9 @@ struct FlyArguments {
 };
 
 int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err);
+
+// The folder of --out that receives the plug-in's recordings of a flight.
+inline constexpr char kOutputRecordingsFolder[] = "recordings";
 
 // Haptiwing.ini of the working directory (the release bundle's folder has
 // one), else its samples/Haptiwing.ini (a source tree's), else that of the

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "input/flight.h"
+#include "input/recording.h"
 
 #include <cstddef>
 #include <string>
@@ -18,6 +19,14 @@ public:
     // The next frame, with the name of the phase that begins with it (empty
     // when the phase goes on); false after the last.
     virtual bool Next(FlightFrame& frame, std::string& phase) = 0;
+    // A recording's frames carry the host's and the stick's exact answers
+    // and every situation callback: the frame Next gave last; null for other
+    // flights, whose values the host answers from and whose situation the
+    // tool starts.
+    virtual const RecordedFrame* Recorded() const { return nullptr; }
+    // A whole recording's callbacks after its last frame; null for other
+    // flights and a recording that was cut, which the tool ends itself.
+    virtual const std::vector<SituationCallback>* ClosingCallbacks() const { return nullptr; }
 };
 
 // A flight held in memory: the built-in circuit, a test's flight.

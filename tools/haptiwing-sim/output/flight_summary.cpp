@@ -99,6 +99,9 @@ std::string SummaryText(const ReportBuilder& report, const std::string& outDir,
     std::string out;
     out += "Flew " + heading.flightName + ": " + std::to_string(report.Frames()) + " frames, " +
            Seconds(report.Duration()) + ", stick " + heading.stick + "\n";
+    if (!heading.recording.empty()) {
+        out += heading.recording + "\n";
+    }
     std::string aircraft = AircraftLine(report);
     aircraft[0] = 'A';
     out += aircraft + "\n";

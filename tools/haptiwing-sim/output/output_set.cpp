@@ -101,8 +101,14 @@ bool OutputSet::Prepare() {
 
 OutputFile& OutputSet::Add(const std::string& name) {
     names_.push_back(name);
+    // A name within a folder of the set: its partial file beside it.
+    const fs::path finalPath = folder_ / name;
+    const fs::path folder = finalPath.parent_path();
+    std::error_code ignored; // a folder that cannot be made fails the file's creation
+    fs::create_directories(folder, ignored);
     files_.push_back(std::make_unique<OutputFile>(
-        folder_ / name, folder_ / ("." + name + "." + ProcessNumber() + ".partial")));
+        finalPath,
+        folder / ("." + finalPath.filename().string() + "." + ProcessNumber() + ".partial")));
     return *files_.back();
 }
 
@@ -122,6 +128,11 @@ bool OutputSet::CommitInto(const std::string& name) {
     return CommitTo(target);
 }
 
+fs::path OutputSet::FinalPathIn(const fs::path& target, const OutputFile& file) const {
+    // Its name within the set, a folder of it included ("recordings/x.csv").
+    return target / file.finalPath().lexically_relative(folder_);
+}
+
 bool OutputSet::CommitTo(const fs::path& target) {
     for (const auto& file : files_) {
         if (!file->Close() && error_.empty()) {
@@ -132,7 +143,7 @@ bool OutputSet::CommitTo(const fs::path& target) {
     // done: look before renaming any.
     std::error_code error;
     for (const auto& file : files_) {
-        const fs::path final = target / file->finalPath().filename();
+        const fs::path final = FinalPathIn(target, *file);
         if (error_.empty() && fs::is_directory(final, error)) {
             error_ = "cannot write " + final.string() + ": a folder has that name";
         }
@@ -142,7 +153,8 @@ bool OutputSet::CommitTo(const fs::path& target) {
         return false;
     }
     for (const auto& file : files_) {
-        const fs::path final = target / file->finalPath().filename();
+        const fs::path final = FinalPathIn(target, *file);
+        fs::create_directories(final.parent_path(), error);
         fs::rename(file->partialPath(), final, error);
         if (error && error_.empty()) {
             error_ = "cannot rename " + file->partialPath().string() + " to " + final.string() +

@@ -59,7 +59,8 @@ public:
 
     // Creates the folder (and those above it) when needed.
     bool Prepare();
-    // A new file of the set, named within the folder.
+    // A new file of the set, named within the folder (or a folder of it,
+    // "recordings/x.csv", made when missing).
     OutputFile& Add(const std::string& name);
     // Closes every file; when all are complete, renames them into place.
     bool Commit();
@@ -73,6 +74,8 @@ public:
 
 private:
     void Discard();
+    std::filesystem::path FinalPathIn(const std::filesystem::path& target,
+                                      const OutputFile& file) const;
     bool CommitTo(const std::filesystem::path& target);
 
     std::filesystem::path folder_;

@@ -48,6 +48,9 @@ struct ReportHeading {
     // "stopped by Ctrl+C after frame 119"; empty for a whole flight.
     std::string stopped;
     bool wine = false; // flown on Wine's DirectInput (--stick system under Wine)
+    // A recording's own line (when and by what it was recorded, how it
+    // ends); empty for other flights.
+    std::string recording = {};
 };
 
 struct TimedPhase {

@@ -27,6 +27,9 @@ void Heading(std::string& out, const ReportBuilder& report) {
            Fixed(report.Duration(), 1) + " s &middot; " + Escape(AircraftLine(report)) +
            " &middot; stick " + Escape(heading.stick) + " &middot; " + Escape(GainText(report)) +
            "</p>\n";
+    if (!heading.recording.empty()) {
+        out += "<p class=\"meta\">" + Escape(heading.recording) + "</p>\n";
+    }
 }
 
 // What a pilot should know before reading the plots, highlighted: a flight

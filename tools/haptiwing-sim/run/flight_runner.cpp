@@ -5,6 +5,7 @@
 #include "input/stick_presets.h"
 #include "platform/profile/profile_text.h"
 #include "run/frame_recorder.h"
+#include "run/recorded_answers.h"
 #include "run/stop_request.h"
 #include "sim/dinput/simdi.h"
 #include "sim/host/file_copy.h"
@@ -12,7 +13,9 @@
 #include "sim/host/stand_in_host.h"
 #include "support/config.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 
@@ -36,6 +39,17 @@ public:
 private:
     fs::path previous_;
 };
+
+// How far a frame moves the device clock on: frame times that are not a
+// finite number of seconds at least 0 (a recording's may be anything) move
+// it by nothing; longer ones than a DWORD of microseconds holds, by as much.
+DWORD DeviceClockStep(float frameTime) {
+    const double microseconds = static_cast<double>(frameTime) * 1.0e6;
+    if (!std::isfinite(microseconds) || microseconds < 0.0) {
+        return 0;
+    }
+    return microseconds >= 4294967295.0 ? 0xFFFFFFFFu : static_cast<DWORD>(microseconds);
+}
 
 // The names of what is flown, which the record carries.
 void NameRecord(const FlightSource& flight, const FlyOptions& options, FlightRecord& record) {
@@ -96,11 +110,16 @@ public:
         : flight_(flight), options_(options), sink_(sink), host_(host), plugin_(plugin),
           recorder_(sink, host, options.recordCalls) {}
 
-    // The plug-in started and its first situation begun (frame 0).
+    // The plug-in started and its first situation begun (frame 0); a
+    // recording begins its situations itself.
     void StartUp() {
         simdi::SetFrame(0);
         plugin_.Start();
-        plugin_.StartSituation();
+        if (flight_.Recorded() == nullptr) {
+            plugin_.StartSituation();
+        } else {
+            host_.state.situationActive = false;
+        }
         recorder_.Collect(0, "init");
         if (options_.pacer != nullptr) {
             options_.pacer->Begin();
@@ -128,9 +147,13 @@ public:
     }
 
     // The situation ended, if it runs, and the plug-in unloaded, after
-    // `flown` frames.
-    void Finish(std::size_t flown) {
-        if (host_.state.situationActive) {
+    // `flown` frames; after the last frame of a whole recording, its own
+    // callbacks instead.
+    void Finish(std::size_t flown, bool allFlown) {
+        const std::vector<SituationCallback>* closing = flight_.ClosingCallbacks();
+        if (allFlown && closing != nullptr) {
+            SendCallbacks(flown, *closing);
+        } else if (host_.state.situationActive) {
             plugin_.EndSituation();
             recorder_.Collect(flown, kEndSituationStage);
         }
@@ -148,15 +171,35 @@ private:
         if (!phase.empty()) {
             sink_.OnPhase(phase);
         }
-        SendHostEvents(number, frame);
-        ApplyValues(frame, host_.state);
-
-        const float frameTime = FrameTimeBetween(previousEnd_, frame.time);
-        previousEnd_ = frame.time;
+        float frameTime = 0.0f;
+        if (const RecordedFrame* recorded = flight_.Recorded()) {
+            SendCallbacks(number, recorded->callbacks);
+            GiveRecordedAnswers(*recorded, host_.state);
+            frameTime = recorded->frameTime;
+        } else {
+            SendHostEvents(number, frame);
+            ApplyValues(frame, host_.state);
+            frameTime = FrameTimeBetween(previousEnd_, frame.time);
+            previousEnd_ = frame.time;
+        }
         plugin_.Idle(frameTime);
-        simdi::AdvanceTime(static_cast<DWORD>(static_cast<double>(frameTime) * 1.0e6));
+        simdi::AdvanceTime(DeviceClockStep(frameTime));
         recorder_.Collect(number, "frame");
         recorder_.RecordLevels(index, frame, frameTime);
+    }
+
+    // A recording's callbacks, exactly these, in their order.
+    void SendCallbacks(std::size_t number, const std::vector<SituationCallback>& callbacks) {
+        for (const SituationCallback callback : callbacks) {
+            if (callback == SituationCallback::End) {
+                plugin_.EndSituation();
+                host_.state.situationActive = false;
+                recorder_.Collect(number, "end-situation");
+            } else {
+                plugin_.StartSituation();
+                host_.state.situationActive = true;
+            }
+        }
     }
 
     void SendHostEvents(std::size_t number, const FlightFrame& frame) {
@@ -209,7 +252,8 @@ void FlyInHost(FlightSource& flight, const FlyOptions& options, const std::strin
         result.error = std::string("the flight failed after frame ") +
                        std::to_string(result.framesFlown) + ": " + failure.what();
     }
-    hosted.Finish(result.framesFlown);
+    hosted.Finish(result.framesFlown,
+                  !result.stopped && !result.noJoystick && result.error.empty());
 }
 
 } // namespace
@@ -250,6 +294,13 @@ FlyResult FlyFlight(FlightSource& flight, const FlyOptions& options, FlightSink&
     if (!result.error.empty()) {
         return result;
     }
+    std::error_code ignored;
+    for (const auto& entry : fs::directory_iterator(modules / kRecordingsFolder, ignored)) {
+        if (entry.is_regular_file(ignored)) {
+            result.recordings.push_back(entry.path());
+        }
+    }
+    std::sort(result.recordings.begin(), result.recordings.end());
     if (options.recordCalls) {
         std::string log; // none written: an empty log
         ReadFileBytes(modules / "Haptiwing.log", log);

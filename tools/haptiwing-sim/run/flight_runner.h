@@ -12,8 +12,10 @@
 #include "shared/flight_sink.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace hsim {
 
@@ -44,7 +46,13 @@ struct FlyResult {
     std::size_t framesFlown = 0;
     bool stopped = false;    // a stop was asked for (Ctrl+C) before the last frame
     bool noJoystick = false; // ended after the start-up, see stopWithoutJoystick
+    // The recordings the plug-in wrote in the working folder (with
+    // RecordFlights=1), there until the folder is removed.
+    std::vector<std::filesystem::path> recordings;
 };
+
+// The folder below Modules/Pc where the plug-in writes its recordings.
+inline constexpr char kRecordingsFolder[] = "Haptiwing-flights";
 
 // Sends what the flight does to `sink` as it goes; the result's record names
 // the flight, aircraft, stick and INI file and holds nothing else.
