@@ -2,6 +2,7 @@
 
 #include "check-ini/check_ini_command.h"
 #include "commands/fly_command.h"
+#include "commands/recordings_command.h"
 #include "input/circuit.h"
 #include "input/stick_presets.h"
 #include "run/system_stick.h"
@@ -128,12 +129,24 @@ void AddCheckIniCommand(CLI::App& app, std::string& iniFile) {
     checkCommand->footer(kExitCodes);
 }
 
+CLI::App* AddRecordingsCommand(CLI::App& app, std::string& folder) {
+    CLI::App* recordingsCommand = app.add_subcommand(
+        "recordings", "List the plug-in's recordings in a folder: date, aircraft, length, frames, "
+                      "whole or cut");
+    recordingsCommand->add_option("FOLDER", folder,
+                                  "The folder (default: Modules/Pc/Haptiwing-flights below the "
+                                  "current directory, else out/recordings)");
+    recordingsCommand->footer(kExitCodes);
+    return recordingsCommand;
+}
+
 // CLI11 would only say that a command is required.
 bool UnknownCommand(int argc, const char* const* argv, std::ostream& err) {
     const std::string first = argc > 1 ? argv[1] : "";
-    if (!first.empty() && first[0] != '-' && first != "fly" && first != "check-ini") {
+    if (!first.empty() && first[0] != '-' && first != "fly" && first != "check-ini" &&
+        first != "recordings") {
         err << "haptiwing-sim: unknown command \"" << argv[1]
-            << "\" (commands: fly, check-ini; see --help)\n";
+            << "\" (commands: fly, check-ini, recordings; see --help)\n";
         return true;
     }
     return false;
@@ -182,6 +195,8 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     const CLI::App* flyCommand = AddFlyCommand(app, fly);
     std::string iniFile;
     AddCheckIniCommand(app, iniFile);
+    std::string recordingsFolder;
+    const CLI::App* recordingsCommand = AddRecordingsCommand(app, recordingsFolder);
 
     // Typed alone, the program says what it does.
     if (argc <= 1) {
@@ -200,6 +215,9 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
         }
         fly.stickGiven = flyCommand->count("--stick") > 0;
         return RunFly(fly, out, err);
+    }
+    if (recordingsCommand->parsed()) {
+        return RunRecordings(recordingsFolder, out, err);
     }
     return RunCheckIni(iniFile, out, err);
 }

@@ -39,13 +39,12 @@ constexpr double kJoystickWaitSeconds = 5.0;
 // folder keeps the last complete flight's.
 constexpr char kStoppedFolder[] = "stopped";
 
-std::string FlightDuration(const FlightSource& flight) {
-    const double seconds = flight.EndTime();
-    const long whole = static_cast<long>(seconds + 0.5);
+} // namespace
+
+std::string DurationText(double seconds) {
+    const long whole = seconds > 0.0 ? static_cast<long>(seconds + 0.5) : 0;
     return std::to_string(whole / 60) + " min " + std::to_string(whole % 60) + " s";
 }
-
-} // namespace
 
 std::string DefaultPluginPath() {
     const fs::path beside = standin::PluginLibrary::DefaultPath();
@@ -310,7 +309,8 @@ bool FlyCommand::ConnectTheSystemStick(std::string& failure) {
              << "\n";
         if (!joystick.empty()) {
             out_ << "Hold the stick: the flight plays its forces in real time ("
-                 << FlightDuration(flight_.source()) << "). Ctrl+C stops it and releases the "
+                 << DurationText(flight_.source().EndTime())
+                 << "). Ctrl+C stops it and releases the "
                  << "stick.\n";
         }
         out_ << std::flush; // said before the flight begins

@@ -22,6 +22,9 @@ struct FlyArguments {
 
 int RunFly(const FlyArguments& arguments, std::ostream& out, std::ostream& err);
 
+// "12 min 3 s", to the nearest second.
+std::string DurationText(double seconds);
+
 // The folder of --out that receives the plug-in's recordings of a flight.
 inline constexpr char kOutputRecordingsFolder[] = "recordings";
 

@@ -72,16 +72,14 @@ bool KeepsTheRowBefore(ColumnKind kind) {
            kind != ColumnKind::Device;
 }
 
-template <typename T>
-T FromBits(std::uint64_t bits) {
-    T value;
-    if constexpr (sizeof(T) == 4) {
-        const auto narrow = static_cast<std::uint32_t>(bits);
-        std::memcpy(&value, &narrow, sizeof value);
-    } else {
-        std::memcpy(&value, &bits, sizeof value);
-    }
-    return value;
+// The value of a bit pattern, written in place: a float returned by value
+// would pass through the x87 stack on i686, which quiets a signalling NaN.
+void FromBits(std::uint64_t bits, float& value) {
+    const auto narrow = static_cast<std::uint32_t>(bits);
+    std::memcpy(&value, &narrow, sizeof value);
+}
+void FromBits(std::uint64_t bits, double& value) {
+    std::memcpy(&value, &bits, sizeof value);
 }
 
 class ParseError {
@@ -360,8 +358,15 @@ void RecordingReader::Parser::ReadRow(const std::string& line, RecordedFrame& fr
 
 void RecordingReader::Parser::DeriveEvents(RecordedFrame& frame, bool checkGiven) {
     unsigned events = 0;
-    for (const SituationCallback callback : frame.callbacks) {
-        events |= callback == SituationCallback::End ? kEventEndSituation : kEventStartSituation;
+    for (std::size_t i = 0; i < frame.callbacks.size(); ++i) {
+        // A situation started before the first frame is the start of the
+        // flight, which a flight file implies: not an event to mark.
+        const bool flightStart = !anyRow_ && i == 0;
+        if (frame.callbacks[i] == SituationCallback::End) {
+            events |= kEventEndSituation;
+        } else if (!flightStart) {
+            events |= kEventStartSituation;
+        }
     }
     const bool wasPaused = anyRow_ && previous_.paused != 0;
     if (frame.paused != 0 && !wasPaused) {
@@ -413,7 +418,7 @@ void RecordingReader::Parser::ReadNumber(const RecordingColumn& column, const Fi
             Fail(field.column,
                  "frame_time: \"" + field.text + "\" is not a float's bit pattern (8 hex digits)");
         }
-        frame.frameTime = FromBits<float>(bits);
+        FromBits(bits, frame.frameTime);
         return;
     case ColumnKind::Value:
         ReadValue(column.value, field, frame.values);
@@ -455,19 +460,19 @@ void RecordingReader::Parser::ReadValue(FlightValueId id, const Field& field, Fl
     }
     switch (id) {
     case FlightValueId::AirSpeed:
-        values.airSpeed = FromBits<float>(bits);
+        FromBits(bits, values.airSpeed);
         break;
     case FlightValueId::VerticalSpeed:
-        values.verticalSpeed = FromBits<float>(bits);
+        FromBits(bits, values.verticalSpeed);
         break;
     case FlightValueId::Pitch:
-        values.pitch = FromBits<double>(bits);
+        FromBits(bits, values.pitch);
         break;
     case FlightValueId::Heading:
-        values.heading = FromBits<double>(bits);
+        FromBits(bits, values.heading);
         break;
     case FlightValueId::Roll:
-        values.roll = FromBits<double>(bits);
+        FromBits(bits, values.roll);
         break;
     case FlightValueId::OnGround:
         values.onGround = integer;
