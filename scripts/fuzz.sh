@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The fuzzer's smoke run, as CI runs it (docs/fuzzing.md): every input of the
-# kept corpus once, then a short bounded search from it. Exits non-zero on
-# any finding, whose input is left in build/fuzz/findings/.
+# The fuzzers' smoke run, as CI runs it (docs/fuzzing.md): for the plug-in's
+# fuzzer and the flight files' one, every input of the kept corpus once, then
+# a short bounded search from it (the flight files' for a quarter of the
+# time). Exits non-zero on any finding, whose input is left in
+# build/fuzz/findings/.
 # Builds the fuzz preset first; scripts/setup.sh installs clang 14.
 #   scripts/fuzz.sh [seconds]     (default 60)
 set -euo pipefail
@@ -17,7 +19,9 @@ cmake --build --preset fuzz -j "$jobs"
 fuzzer=build/fuzz/bin/plugin_fuzzer
 findings=$PWD/build/fuzz/findings
 scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+flightScratch=$(mktemp -d)
+flightSeeds=$(mktemp -d)
+trap 'rm -rf "$scratch" "$flightScratch" "$flightSeeds"' EXIT
 mkdir -p "$findings"
 
 # New inputs go to the scratch folder (the first one named), never into the
@@ -25,3 +29,19 @@ mkdir -p "$findings"
 "$fuzzer" -runs=0 -artifact_prefix="$findings/" fuzz/corpus
 "$fuzzer" -max_total_time="$seconds" -timeout=20 -print_final_stats=1 \
     -artifact_prefix="$findings/" "$scratch" fuzz/corpus
+
+# The flight files' readers, seeded also with what the plug-in records when
+# the native tool is built (a recording of a sample flight).
+flightFuzzer=build/fuzz/bin/flight_file_fuzzer
+tool=build/native/bin/haptiwing-sim
+if [ -x "$tool" ]; then
+    sed 's/^\[Haptiwing options\]/&\nRecordFlights=1/' samples/Haptiwing.ini \
+        >"$flightSeeds/recording.ini"
+    if "$tool" fly samples/flights/quick-circuit.csv --ini "$flightSeeds/recording.ini" \
+        --out "$flightSeeds/flown" --quiet; then
+        cp "$flightSeeds"/flown/recordings/*.csv "$flightScratch"/ 2>/dev/null || true
+    fi
+fi
+"$flightFuzzer" -runs=0 -artifact_prefix="$findings/" fuzz/flight-corpus
+"$flightFuzzer" -max_total_time=$(( seconds / 4 > 15 ? seconds / 4 : 15 )) -timeout=20 \
+    -print_final_stats=1 -artifact_prefix="$findings/" "$flightScratch" fuzz/flight-corpus
