@@ -53,7 +53,8 @@ grep -qF 'Format: tools\flight-format.txt' tools/flights/touch-and-go.csv ||
 for said in 'tools\haptiwing-sim.exe check-ini Haptiwing.ini' 'five or six of its six keys' \
     'also when those defaults are written out' 'Never copy tools\dinput8.dll' \
     'restart the simulator' 'Plane [<name>] not found in HAPTIWING.INI' 'Uninstalling' \
-    'fly --stick system' 'flight-format.txt' 'tools/haptiwing-sim-wine.sh'; do
+    'fly --stick system' 'flight-format.txt' 'tools/haptiwing-sim-wine.sh' 'RecordFlights=1' \
+    'tools\haptiwing-sim.exe recordings'; do
     grep -qF "$said" INSTALL.txt || fail "INSTALL.txt does not say: $said"
 done
 
