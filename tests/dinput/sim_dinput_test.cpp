@@ -271,3 +271,45 @@ TEST_F(SimulatedDirectInput, RecordingCanBeSwitchedOffAndCarriesTheFrame) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SimulatedDirectInput, ScriptedAnswersAreGivenOnceToTheirCallAndEffect) {
+    simdi::AddJoystick();
+    IDirectInput8A* di = Create();
+    IDirectInputDevice8A* device = OpenDevice(di);
+    const ConstantForce push(2500);
+    IDirectInputEffect* first = nullptr;
+    IDirectInputEffect* second = nullptr;
+    IDirectInputEffect* third = nullptr;
+    ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &first, nullptr), DI_OK);
+    simdi::ScriptAnswers({
+        {Method::CreateEffect, 1, DIERR_DEVICEFULL, 0}, // the second creation since Reset
+        {Method::Start, 0, E_FAIL, 0},                  // the first creation's effect
+        {Method::GetForceFeedbackState, 0, DIERR_INPUTLOST, 0x560},
+    });
+    EXPECT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &second, nullptr),
+              DIERR_DEVICEFULL);
+    EXPECT_EQ(second, nullptr);
+    EXPECT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &third, nullptr), DI_OK);
+    EXPECT_EQ(third->Start(1, 0), DI_OK) << "another effect's start";
+    EXPECT_EQ(first->Start(1, 0), E_FAIL);
+    EXPECT_EQ(first->Start(1, 0), DI_OK) << "given once";
+    // A failing state still leaves the recorded word, as the recorded caller
+    // found it; the record notes only words a success wrote.
+    DWORD state = 0xcdcdcdcd;
+    EXPECT_EQ(device->GetForceFeedbackState(&state), DIERR_INPUTLOST);
+    EXPECT_EQ(state, 0x560u);
+    EXPECT_EQ(simdi::CallsOf(Method::GetForceFeedbackState).back().stateWritten, 0u);
+    // A new script replaces what was left of the old one.
+    simdi::ScriptAnswers({{Method::Start, 2, E_FAIL, 0}});
+    simdi::ScriptAnswers({});
+    EXPECT_EQ(third->Start(1, 0), DI_OK);
+    EXPECT_EQ(device->GetForceFeedbackState(&state), DI_OK);
+    first->Release();
+    third->Release();
+    device->Release();
+    di->Release();
+}
+
+} // namespace
