@@ -64,8 +64,7 @@ void ReadRecording(const std::string& text) {
 void ReadFlightCsv(const std::string& text) {
     const hsim::FlightParseResult result = hsim::ParseFlightCsv(text, kName);
     if (!result.ok) {
-        Check(NamesItsPlace(result.error), "a flight file's error without its place",
-              result.error);
+        Check(NamesItsPlace(result.error), "a flight file's error without its place", result.error);
         return;
     }
     Check(!result.flight.frames.empty(), "a flight of no frames", "");
