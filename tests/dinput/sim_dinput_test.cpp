@@ -283,10 +283,12 @@ TEST_F(SimulatedDirectInput, ScriptedAnswersAreGivenOnceToTheirCallAndEffect) {
     IDirectInputEffect* second = nullptr;
     IDirectInputEffect* third = nullptr;
     ASSERT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &first, nullptr), DI_OK);
+    // The system headers give some results as unsigned constants.
+    const auto result = [](auto code) { return static_cast<HRESULT>(code); };
     simdi::ScriptAnswers({
-        {Method::CreateEffect, 1, DIERR_DEVICEFULL, 0}, // the second creation since Reset
-        {Method::Start, 0, E_FAIL, 0},                  // the first creation's effect
-        {Method::GetForceFeedbackState, 0, DIERR_INPUTLOST, 0x560},
+        {Method::CreateEffect, 1, result(DIERR_DEVICEFULL), 0}, // the second creation
+        {Method::Start, 0, result(E_FAIL), 0},                  // the first creation's effect
+        {Method::GetForceFeedbackState, 0, result(DIERR_INPUTLOST), 0x560},
     });
     EXPECT_EQ(device->CreateEffect(GUID_ConstantForce, &push.params, &second, nullptr),
               DIERR_DEVICEFULL);
@@ -302,7 +304,7 @@ TEST_F(SimulatedDirectInput, ScriptedAnswersAreGivenOnceToTheirCallAndEffect) {
     EXPECT_EQ(state, 0x560u);
     EXPECT_EQ(simdi::CallsOf(Method::GetForceFeedbackState).back().stateWritten, 0u);
     // A new script replaces what was left of the old one.
-    simdi::ScriptAnswers({{Method::Start, 2, E_FAIL, 0}});
+    simdi::ScriptAnswers({{Method::Start, 2, result(E_FAIL), 0}});
     simdi::ScriptAnswers({});
     EXPECT_EQ(third->Start(1, 0), DI_OK);
     EXPECT_EQ(device->GetForceFeedbackState(&state), DI_OK);
