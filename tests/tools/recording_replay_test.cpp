@@ -213,7 +213,7 @@ TEST_F(RecordingReplay, RecordingsListsWhatItFinds) {
                                    "whole\n"));
     EXPECT_THAT(run.out, HasSubstr("b.csv  2024-05-01 20:15:03  Glider      0 min 0 s  1       "
                                    "cut in line 11\n"));
-    EXPECT_THAT(run.out, HasSubstr("not readable: flights/c.csv:1:23: recording version \"7\""));
+    EXPECT_THAT(run.out, HasSubstr("c.csv:1:23: recording version \"7\" is not known"));
     EXPECT_THAT(run.out, Not(HasSubstr("notes.txt")));
     EXPECT_EQ(RunTool({"recordings", "nowhere"}).code, 3);
 }
