@@ -172,7 +172,8 @@ TEST_F(RecordingReplay, ACutRecordingFliesItsWholeRowsThenEndsTheSituation) {
     WriteFile("flight.csv", recording);
     const ToolRun run = RunTool({"fly", "flight.csv", "--ini", "pilot.ini"});
     ASSERT_EQ(run.code, 0) << run.err;
-    EXPECT_THAT(run.out, HasSubstr("2 frames, cut in line 12 (flown to its last whole row)"));
+    EXPECT_THAT(run.out,
+                HasSubstr("2 frames, 1 situation, cut in line 12 (flown to its last whole row)"));
     const std::string trace = ReadFile("out/trace.csv");
     EXPECT_EQ(std::count(trace.begin(), trace.end(), '\n'), 3);
     const std::string log = ReadFile("out/Haptiwing.log");
@@ -189,7 +190,7 @@ TEST_F(RecordingReplay, NamesItsAircraftAndRefusesAnother) {
     EXPECT_THAT(run.out, HasSubstr("Recorded 2024-05-01 20:15:03 by the plug-in \"1.00, "
                                    "16/01/2003 - HWD\", aircraft \"Glider\", section [Glider] "
                                    "found, stick \"Simulated Force Stick\" with 2 actuated axes; "
-                                   "1 frames, whole"));
+                                   "1 frame, 1 situation, whole"));
     EXPECT_THAT(run.out, HasSubstr("no section [Glider]"));
     EXPECT_THAT(ReadFile("out/report.html"), HasSubstr("Recorded 2024-05-01 20:15:03"));
 
@@ -210,9 +211,9 @@ TEST_F(RecordingReplay, RecordingsListsWhatItFinds) {
     ASSERT_EQ(run.code, 0) << run.err;
     EXPECT_THAT(run.out, HasSubstr("Recordings in flights (3):"));
     EXPECT_THAT(run.out, HasSubstr("a.csv  2024-05-01 20:15:03  Cessna 172  0 min 0 s  2       "
-                                   "whole\n"));
+                                   "1           whole\n"));
     EXPECT_THAT(run.out, HasSubstr("b.csv  2024-05-01 20:15:03  Glider      0 min 0 s  1       "
-                                   "cut in line 11\n"));
+                                   "1           cut in line 11\n"));
     EXPECT_THAT(run.out, HasSubstr("c.csv:1:23: recording version \"7\" is not known"));
     EXPECT_THAT(run.out, Not(HasSubstr("notes.txt")));
     EXPECT_EQ(RunTool({"recordings", "nowhere"}).code, 3);

@@ -134,7 +134,8 @@ std::string RecordingLine(const RecordingSource& recording) {
                        " by the plug-in " +
                        (header.plugin.empty() ? "(no version)" : "\"" + header.plugin + "\"");
     if (header.hasAircraft) {
-        line += ", aircraft \"" + header.aircraft + "\"";
+        line += header.aircraft.empty() ? ", no user aircraft"
+                                        : ", aircraft \"" + header.aircraft + "\"";
     }
     if (header.hasSection) {
         line +=
@@ -143,8 +144,11 @@ std::string RecordingLine(const RecordingSource& recording) {
     line += header.hasStick ? ", stick \"" + header.stick + "\" with " +
                                   std::to_string(header.stickAxes) + " actuated axes"
                             : ", no joystick connected";
-    line +=
-        "; " + std::to_string(recording.frameCount()) + " frames, " + DescribeEnd(recording.end());
+    const auto count = [](std::size_t n, const char* what) {
+        return std::to_string(n) + " " + what + (n == 1 ? "" : "s");
+    };
+    line += "; " + count(recording.frameCount(), "frame") + ", " +
+            count(recording.situationCount(), "situation") + ", " + DescribeEnd(recording.end());
     if (recording.end().kind == RecordingEnd::Kind::Cut) {
         line += " (flown to its last whole row)";
     }

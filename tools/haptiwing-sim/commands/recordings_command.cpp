@@ -15,24 +15,25 @@ namespace hsim {
 
 namespace {
 
-constexpr std::size_t kColumns = 6;
+constexpr std::size_t kColumns = 7;
 using Row = std::array<std::string, kColumns>;
 
-const Row kHeadings = {"file", "date", "aircraft", "length", "frames", "end"};
+const Row kHeadings = {"file", "date", "aircraft", "length", "frames", "situations", "end"};
 
 // One recording's row; a file with a fault says where.
 Row Describe(const fs::path& path) {
     RecordingSource recording;
     std::string error;
     if (!recording.Open(path.string(), error)) {
-        return {path.filename().string(), "", "", "", "", "not readable: " + error};
+        return {path.filename().string(), "", "", "", "", "", "not readable: " + error};
     }
     const RecordingHeader& header = recording.header();
     return {path.filename().string(),
             header.date,
-            header.hasAircraft ? header.aircraft : "(none)",
+            header.aircraft.empty() ? "(none)" : header.aircraft,
             DurationText(recording.EndTime()),
             std::to_string(recording.frameCount()),
+            std::to_string(recording.situationCount()),
             DescribeEnd(recording.end())};
 }
 

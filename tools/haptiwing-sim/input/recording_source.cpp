@@ -2,6 +2,7 @@
 
 #include "input/file_bytes.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace fs = std::filesystem;
@@ -52,6 +53,8 @@ bool RecordingSource::Open(const std::string& path, std::string& error) {
         while (check.reader.Next(frame, error)) {
             ++frameCount_;
             endTime_ = frame.values.time;
+            situationCount_ += static_cast<std::size_t>(std::count(
+                frame.callbacks.begin(), frame.callbacks.end(), SituationCallback::Start));
         }
         if (!error.empty()) {
             return false;

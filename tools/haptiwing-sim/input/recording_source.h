@@ -33,12 +33,15 @@ public:
     const RecordingHeader& header() const { return header_; }
     const RecordingEnd& end() const { return end_; }
     std::size_t frameCount() const { return frameCount_; }
+    // The situations the recording holds: the host's starts of one.
+    std::size_t situationCount() const { return situationCount_; }
 
 private:
     struct Reading;
     std::string name_;
     double endTime_ = 0.0;
     std::size_t frameCount_ = 0;
+    std::size_t situationCount_ = 0;
     RecordingHeader header_;
     RecordingEnd end_;
     std::unique_ptr<Reading> reading_;
