@@ -103,7 +103,7 @@ CLI::App* AddFlyCommand(CLI::App& app, FlyArguments& fly) {
     flyCommand->add_option("--aircraft", fly.aircraft,
                            "The user aircraft's name as the host gives it, which names its INI "
                            "section (default: " +
-                               std::string(kCircuitAircraft) + "; a recording's own)");
+                               std::string(kCircuitAircraft) + "); a recording names its own");
     flyCommand
         ->add_option("--stick", fly.stick,
                      "The joystick, by name (see below; a recording's is shaped as the "
