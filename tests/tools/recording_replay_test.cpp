@@ -271,11 +271,14 @@ protected:
     // Flies `flight` (empty: the circuit) with recording on into `first`,
     // then its recording into `second`. False, the test skipped, when the
     // plug-in under test does not record.
+    // `stick`: the preset the flight is recorded on (the replay's stick is
+    // shaped by the recording); `options`: more lines of the options section.
     bool FlyAndReplay(const std::string& flight, const std::string& first,
-                      const std::string& second) {
-        WriteFile("recording.ini", IniWithOptions("RecordFlights=1\n"));
-        std::vector<std::string> arguments = {"fly",   "--ini", "recording.ini",
-                                              "--out", first,   "--quiet"};
+                      const std::string& second, const std::string& stick = "two-axis",
+                      const std::string& options = "") {
+        WriteFile("recording.ini", IniWithOptions("RecordFlights=1\n" + options));
+        std::vector<std::string> arguments = {"fly", "--ini",   "recording.ini", "--out",
+                                              first, "--quiet", "--stick",       stick};
         if (!flight.empty()) {
             arguments.insert(arguments.begin() + 1, flight);
         }
@@ -390,6 +393,27 @@ INSTANTIATE_TEST_SUITE_P(Flights, SampleRoundTrip,
                              const std::string name = info.param.empty() ? "circuit" : info.param;
                              return std::regex_replace(name.substr(0, name.find('.')),
                                                        std::regex("-"), "_");
+                         });
+
+// A flight recorded on each kind of stick, with the plug-in polling its
+// state: the replay's stick, shaped by the recording and giving back its
+// answers, takes the plug-in the same way.
+class StickRoundTrip : public RoundTrip, public testing::WithParamInterface<std::string> {};
+
+TEST_P(StickRoundTrip, ReplaysToTheSameCallsAndLog) {
+    WriteFile("sample.csv", tools_test::SampleFile("flights/quick-circuit.csv"));
+    if (!FlyAndReplay("sample.csv", "flown", "replayed", GetParam(), "UseJoystickState=1\n")) {
+        GTEST_SKIP() << "the plug-in under test has no recorder";
+    }
+    ExpectTheSame("flown", "replayed", {false, true});
+}
+
+INSTANTIATE_TEST_SUITE_P(Sticks, StickRoundTrip,
+                         testing::Values("one-axis", "none", "no-force-feedback", "refuses-inertia",
+                                         "refuses-ramp", "no-ff-state", "actuators-off",
+                                         "small-memory"),
+                         [](const testing::TestParamInfo<std::string>& info) {
+                             return std::regex_replace(info.param, std::regex("-"), "_");
                          });
 
 // A recording of odd host answers every frame, from a fixed seed.
