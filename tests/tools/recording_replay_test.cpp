@@ -6,6 +6,7 @@
 // the same trace and the same log.
 #include "cli.h"
 #include "engine/effect_roster.h"
+#include "shared/exit_code.h"
 #include "tests/common/work_dir.h"
 #include "tests/tools/recording_files.h"
 #include "tests/tools/sample_files.h"
@@ -282,8 +283,11 @@ protected:
         if (!flight.empty()) {
             arguments.insert(arguments.begin() + 1, flight);
         }
+        // A stick whose effect memory fills ends the flight with its own
+        // status (the files written); the replay must end alike.
         const ToolRun recorded = RunTool(arguments);
-        EXPECT_EQ(recorded.code, 0) << recorded.err;
+        EXPECT_TRUE(recorded.code == hsim::kExitOk || recorded.code == hsim::kExitStickFailed)
+            << recorded.code << ": " << recorded.err;
         const std::vector<fs::path> recordings = RecordingsIn(first);
         if (recordings.empty() && !MentionsRecording(ReadFile(first + "/Haptiwing.log"))) {
             return false; // no recording and no line of a recorder: none built in
@@ -294,7 +298,7 @@ protected:
         }
         const ToolRun replayed = RunTool(
             {"fly", recordings[0].string(), "--ini", "recording.ini", "--out", second, "--quiet"});
-        EXPECT_EQ(replayed.code, 0) << replayed.err;
+        EXPECT_EQ(replayed.code, recorded.code) << replayed.err;
         return true;
     }
 
@@ -411,7 +415,7 @@ TEST_P(StickRoundTrip, ReplaysToTheSameCallsAndLog) {
 INSTANTIATE_TEST_SUITE_P(Sticks, StickRoundTrip,
                          testing::Values("one-axis", "none", "no-force-feedback", "refuses-inertia",
                                          "refuses-ramp", "no-ff-state", "actuators-off",
-                                         "small-memory"),
+                                         "small-memory", "twelve-slots"),
                          [](const testing::TestParamInfo<std::string>& info) {
                              return std::regex_replace(info.param, std::regex("-"), "_");
                          });
