@@ -3,8 +3,10 @@
 # already there: the native toolchain and test libraries, the MinGW-w64 i686
 # cross compiler, Wine (32-bit) to run the Windows build, clang 14 with its
 # sanitizer and libFuzzer runtimes for the fuzz preset, clang-format 14 for the
-# format check (scripts/check_format.sh), Chromium to render the replay report
-# headless, and zip and unzip for the release bundle's archive.
+# format check (scripts/check_format.sh), Chromium with its driver and
+# Selenium to render and drive the replay report headless, zip and unzip for
+# the release bundle's archive, and npm with the charting library the report
+# embeds (tools/haptiwing-sim/web, from its package-lock.json).
 #
 #   scripts/setup.sh          the builds' packages
 #   scripts/setup.sh guest    what the guest suite needs besides (QEMU, debootstrap)
@@ -27,6 +29,8 @@ build_packages=(
     clang-format-14
     python3
     chromium
+    chromium-driver
+    python3-selenium
     fonts-dejavu-core
     zip
     unzip
@@ -53,6 +57,22 @@ run_as_root() {
     fi
 }
 
+# The report's charting library, from the npm registry into the project's
+# own folder, at the versions its lock file names.
+install_chart_library() {
+    local web
+    web="$(dirname "$0")/../tools/haptiwing-sim/web"
+    if [ -f "$web/node_modules/uplot/package.json" ] &&
+        [ "$web/node_modules/.package-lock.json" -nt "$web/package-lock.json" ]; then
+        return
+    fi
+    if ! command -v npm >/dev/null; then
+        run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
+    fi
+    echo "setup: installing the report's charting library (npm ci in tools/haptiwing-sim/web)"
+    (cd "$web" && npm ci --no-audit --no-fund)
+}
+
 missing=()
 for package in "${packages[@]}"; do
     if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
@@ -62,12 +82,14 @@ done
 
 if [ ${#missing[@]} -eq 0 ]; then
     echo "setup: every package is installed"
-    exit 0
+else
+    echo "setup: installing ${missing[*]}"
+    if ! dpkg --print-foreign-architectures | grep -qx i386; then
+        run_as_root dpkg --add-architecture i386
+    fi
+    run_as_root apt-get update
+    run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
 fi
-
-echo "setup: installing ${missing[*]}"
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    run_as_root dpkg --add-architecture i386
+if [ -z "${1:-}" ]; then
+    install_chart_library
 fi
-run_as_root apt-get update
-run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"

@@ -1,5 +1,6 @@
 #include "output/effect_lanes.h"
 
+#include "output/effect_colours.h"
 #include "output/felt_force.h"
 #include "output/html_text.h"
 #include "output/plot_paths.h"
@@ -11,21 +12,6 @@
 namespace hsim {
 
 namespace {
-
-struct EffectColour {
-    EffectId id;
-    const char* colour;
-};
-constexpr EffectColour kEffectColours[] = {
-    {EffectId::Taxi, "#8c564b"},      {EffectId::TouchDown, "#d62728"},
-    {EffectId::GearMove, "#ff7f0e"},  {EffectId::XDamper, "#1f77b4"},
-    {EffectId::YDamper, "#1f77b4"},   {EffectId::XInertia, "#5e60ce"},
-    {EffectId::YInertia, "#5e60ce"},  {EffectId::XSpring, "#2ca02c"},
-    {EffectId::YSpring, "#2ca02c"},   {EffectId::GearLock, "#e377c2"},
-    {EffectId::RollAccel, "#9467bd"}, {EffectId::PitchAccel, "#17becf"},
-    {EffectId::Buff, "#bcbd22"},
-};
-static_assert(OneEntryPerEffect(kEffectColours), "one colour per effect, at its id");
 
 // Where a lane's heights fall: 100 % at the top, 0 at `zero`, -100 % at the
 // bottom of a signed lane.

@@ -24,10 +24,18 @@ constexpr std::uint32_t kContinue = 0x08;
 // The host gives the name in 64 bytes, of which the plug-in keeps 63.
 constexpr std::size_t kAircraftNameLimit = 63;
 
+std::vector<int> ChartDecimals() {
+    std::vector<int> decimals(kEffectCount, 0); // magnitudes are whole numbers
+    for (const FlightValueId value : kDrawnValues) {
+        decimals.push_back(BindingOf(value).traceDecimals);
+    }
+    return decimals;
+}
+
 } // namespace
 
 ReportBuilder::ReportBuilder(ReportHeading heading)
-    : heading_(std::move(heading)), grid_(kSeriesCount) {}
+    : heading_(std::move(heading)), grid_(kSeriesCount), chart_(ChartDecimals()) {}
 
 void ReportBuilder::SetProfile(const AircraftProfile& profile, bool buffetOn) {
     profileKnown_ = profile.LowestSpeed != kSpeedNotSet;
@@ -164,6 +172,14 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     if ((frame.events & kEventStartSituation) != 0) {
         lastSituationStart_ = now_;
     }
+    double chartValues[kChartSeries];
+    for (int e = 0; e < kEffectCount; ++e) {
+        chartValues[e] = levels.Plays(e) ? levels.magnitude[e] : 0;
+    }
+    for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
+        chartValues[kEffectCount + v] = BindingOf(kDrawnValues[v]).frame.Number(frame);
+    }
+    chart_.Add(frames_, now_, chartValues, !found_.empty());
     previous_ = frame;
     previousLevels_ = levels;
     havePrevious_ = true;

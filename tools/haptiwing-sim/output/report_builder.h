@@ -21,6 +21,7 @@
 #include "input/flight.h"
 #include "input/flight_value_bindings.h"
 #include "output/axis_forces.h"
+#include "output/chart_samples.h"
 #include "output/column_grid.h"
 #include "output/effect_tally.h"
 #include "output/felt_force.h"
@@ -119,6 +120,10 @@ public:
     std::size_t Frames() const { return frames_; }
     double Duration() const { return now_; }
     const ColumnGrid& Grid() const { return grid_; }
+    // Per frame for the interactive charts: each effect's level as felt
+    // (its magnitude while it plays, else 0), then the flight values.
+    const ChartSamples& Chart() const { return chart_; }
+    static constexpr std::size_t kChartSeries = kEffectCount + kValueSeriesCount;
     const std::vector<TimedPhase>& Phases() const { return phases_; }
     const std::vector<TimedEvent>& Events() const { return events_; }
     const std::vector<TimedMessage>& Messages() const { return messages_; }
@@ -157,6 +162,7 @@ private:
 
     ReportHeading heading_;
     ColumnGrid grid_;
+    ChartSamples chart_;
     std::size_t frames_ = 0;
     double now_ = 0;                             // the end of the last frame
     std::vector<DeviceCallRecord> pendingCalls_; // of the frame to come

@@ -1,8 +1,10 @@
 #include "output/report_writer.h"
 
+#include "output/chart_page.h"
 #include "output/html_text.h"
 #include "output/replay_findings.h"
 #include "output/report_builder.h"
+#include "output/report_chart.h"
 #include "output/report_plots.h"
 #include "output/report_style.h"
 #include "output/report_tables.h"
@@ -17,6 +19,7 @@ void Head(std::string& out, const ReportBuilder& report) {
     out += "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n";
     out += "<title>Haptiwing replay: " + Escape(report.Heading().flightName) + "</title>\n";
     out += kReportStyle;
+    out += ChartHead();
     out += "</head>\n";
 }
 
@@ -67,6 +70,11 @@ std::string ReportHtml(const ReportBuilder& report) {
     Heading(out, report);
     Findings(out, report);
 
+    // The interactive charts, where scripts run; the drawings below otherwise.
+    out += "<h2 class=\"chart-only\">What each effect made the stick feel, and the flight "
+           "values</h2>\n";
+    out += ChartSection(ReportChart(report), report.Chart());
+    out += "<div class=\"static-plot\">\n";
     out += "<h2>What each effect made the stick feel</h2>\n";
     EffectLegend(out);
     int droppedOnWide = 0;
@@ -83,6 +91,7 @@ std::string ReportHtml(const ReportBuilder& report) {
     }
     out += ValuesPlot(report, kWide);
     out += ValuesPlot(report, kNarrow);
+    out += "</div>\n";
 
     out += "<h2>Effects</h2>\n";
     EffectTable(out, report);

@@ -1,0 +1,13 @@
+// The texts a report page embeds, generated at build time: the charting
+// library (uPlot, installed by scripts/setup.sh into
+// tools/haptiwing-sim/web/node_modules) with its style sheet, and the page's
+// own chart script (output/chart_script.js).
+#pragma once
+
+namespace hsim {
+
+extern const char kChartLibraryScript[];
+extern const char kChartLibraryStyle[];
+extern const char kChartScript[];
+
+} // namespace hsim

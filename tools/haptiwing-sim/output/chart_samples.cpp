@@ -1,0 +1,252 @@
+#include "output/chart_samples.h"
+
+#include "shared/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace hsim {
+
+namespace {
+
+// Frames remembered for the part of a window before its event: two seconds
+// at up to 300 frames a second.
+constexpr std::size_t kRingFrames = 600;
+
+// Consecutive equal texts as one run.
+void AppendRuns(std::string& out, const std::vector<std::string>& texts) {
+    out += '[';
+    for (std::size_t i = 0; i < texts.size();) {
+        std::size_t end = i + 1;
+        while (end < texts.size() && texts[end] == texts[i]) {
+            ++end;
+        }
+        if (i > 0) {
+            out += ',';
+        }
+        const std::size_t count = end - i;
+        if (count >= 3) {
+            out += '[' + texts[i] + ',' + std::to_string(count) + ']';
+        } else {
+            out += texts[i];
+            if (count == 2) {
+                out += ',' + texts[i];
+            }
+        }
+        i = end;
+    }
+    out += ']';
+}
+
+std::string Number(double value, int decimals) {
+    if (!std::isfinite(value)) {
+        return "null"; // JSON has no NaN: a gap in the line
+    }
+    std::string text = Fixed(value, decimals);
+    return text == "-0" ? "0" : text;
+}
+
+} // namespace
+
+void ChartSamples::Frames::Push(std::size_t f, double t, const double* v, std::size_t n) {
+    frame.push_back(f);
+    time.push_back(t);
+    values.insert(values.end(), v, v + n);
+}
+
+void ChartSamples::Frames::Clear() {
+    frame = {};
+    time = {};
+    values = {};
+}
+
+ChartSamples::ChartSamples(std::vector<int> decimals)
+    : decimals_(std::move(decimals)), seriesCount_(decimals_.size()), spans_(seriesCount_ * kSpans),
+      ringSize_(kRingFrames) {}
+
+void ChartSamples::Add(std::size_t frame, double time, const double* values, bool event) {
+    if (!std::isfinite(time) || time < 0) {
+        return;
+    }
+    if (!overflowed_) {
+        if (whole_.frame.size() < kWholeFlightFrames) {
+            whole_.Push(frame, time, values, seriesCount_);
+        } else {
+            overflowed_ = true;
+            whole_.Clear();
+        }
+    }
+    AddToSpans(time, values);
+    KeepForWindows(frame, time, values, event);
+}
+
+void ChartSamples::AddToSpans(double time, const double* values) {
+    while (time >= spanSeconds_ * kSpans) {
+        HalveSpans();
+    }
+    const auto index = std::min(static_cast<std::size_t>(time / spanSeconds_), kSpans - 1);
+    for (std::size_t s = 0; s < seriesCount_; ++s) {
+        Span& span = spans_[s * kSpans + index];
+        const double v = values[s];
+        if (!span.any) {
+            span = {true, true, v, v};
+        } else if (v < span.low) {
+            span.low = v;
+            span.lowFirst = false; // the high came before
+        } else if (v > span.high) {
+            span.high = v;
+            span.lowFirst = true;
+        }
+    }
+}
+
+// Each span covers twice the time: neighbours merge in pairs.
+void ChartSamples::HalveSpans() {
+    for (std::size_t s = 0; s < seriesCount_; ++s) {
+        Span* spans = &spans_[s * kSpans];
+        for (std::size_t c = 0; c < kSpans / 2; ++c) {
+            const Span a = spans[2 * c];
+            const Span b = spans[2 * c + 1];
+            Span merged = a.any ? a : b;
+            if (a.any && b.any) {
+                const bool lowFromA = a.low <= b.low;
+                const bool highFromA = a.high >= b.high;
+                merged.low = lowFromA ? a.low : b.low;
+                merged.high = highFromA ? a.high : b.high;
+                merged.lowFirst =
+                    lowFromA == highFromA ? (lowFromA ? a.lowFirst : b.lowFirst) : lowFromA;
+            }
+            spans[c] = merged;
+        }
+        std::fill(spans + kSpans / 2, spans + kSpans, Span{});
+    }
+    spanSeconds_ *= 2;
+}
+
+void ChartSamples::KeepForWindows(std::size_t frame, double time, const double* values,
+                                  bool event) {
+    if (event && windows_.frame.size() < kEventFrames) {
+        // The frames before the event that no window holds yet, in order.
+        const std::size_t held = ring_.frame.size();
+        for (std::size_t k = 0; k < held; ++k) {
+            const std::size_t i = held < ringSize_ ? k : (ringNext_ + k) % ringSize_;
+            if (ring_.frame[i] > lastKept_ && ring_.time[i] >= time - kSecondsBeforeEvent &&
+                windows_.frame.size() < kEventFrames) {
+                windows_.Push(ring_.frame[i], ring_.time[i], &ring_.values[i * seriesCount_],
+                              seriesCount_);
+                lastKept_ = ring_.frame[i];
+            }
+        }
+        windowEnd_ = std::max(windowEnd_, time + kSecondsAfterEvent);
+    }
+    if (time <= windowEnd_ && frame > lastKept_ && windows_.frame.size() < kEventFrames) {
+        windows_.Push(frame, time, values, seriesCount_);
+        lastKept_ = frame;
+    }
+    if (ring_.frame.size() < ringSize_) {
+        ring_.Push(frame, time, values, seriesCount_);
+    } else {
+        ring_.frame[ringNext_] = frame;
+        ring_.time[ringNext_] = time;
+        std::copy(values, values + seriesCount_, &ring_.values[ringNext_ * seriesCount_]);
+    }
+    ringNext_ = (ringNext_ + 1) % ringSize_;
+}
+
+// Every point of the chart in time order: the windows' frames, and outside
+// them each span's low and high, in the order they came.
+std::vector<ChartSamples::Point> ChartSamples::Points() const {
+    std::vector<Point> points;
+    for (std::size_t i = 0; i < windows_.frame.size(); ++i) {
+        points.push_back({windows_.time[i], windows_.frame[i], i, false});
+    }
+    // The windows as time ranges: a span point inside one is left out.
+    std::vector<std::pair<double, double>> ranges;
+    for (std::size_t i = 0; i < windows_.frame.size(); ++i) {
+        const bool joins = i > 0 && windows_.frame[i] == windows_.frame[i - 1] + 1;
+        if (joins) {
+            ranges.back().second = windows_.time[i];
+        } else {
+            ranges.push_back({windows_.time[i], windows_.time[i]});
+        }
+    }
+    const auto inWindow = [&](double t) {
+        return std::any_of(ranges.begin(), ranges.end(),
+                           [&](const auto& r) { return t >= r.first && t <= r.second; });
+    };
+    for (std::size_t c = 0; c < kSpans; ++c) {
+        if (!spans_[c].any) {
+            continue; // no frame in this span (the first series has one whenever any has)
+        }
+        const double start = spanSeconds_ * static_cast<double>(c);
+        for (const double t : {start, start + spanSeconds_ / 2}) {
+            if (!inWindow(t)) {
+                points.push_back({t, 0, c, t == start});
+            }
+        }
+    }
+    std::stable_sort(points.begin(), points.end(),
+                     [](const Point& a, const Point& b) { return a.time < b.time; });
+    return points;
+}
+
+void ChartSamples::AppendSeries(std::string& out, const std::vector<Point>& points,
+                                std::size_t series) const {
+    std::vector<std::string> texts;
+    texts.reserve(points.size());
+    for (const Point& p : points) {
+        double value = 0;
+        if (p.frame > 0) {
+            value = windows_.values[p.index * seriesCount_ + series];
+        } else {
+            const Span& span = spans_[series * kSpans + p.index];
+            // The first point of a span holds whichever extreme came first.
+            value = p.low == span.lowFirst ? span.low : span.high;
+        }
+        texts.push_back(Number(value, decimals_[series]));
+    }
+    AppendRuns(out, texts);
+}
+
+void ChartSamples::AppendJson(std::string& out) const {
+    std::vector<Point> points;
+    const Frames& frames = overflowed_ ? windows_ : whole_;
+    if (!overflowed_) {
+        for (std::size_t i = 0; i < whole_.frame.size(); ++i) {
+            points.push_back({whole_.time[i], whole_.frame[i], i, false});
+        }
+    } else {
+        points = Points();
+    }
+    std::vector<std::string> texts;
+    for (const Point& p : points) {
+        texts.push_back(Number(p.time, 4));
+    }
+    out += "{\"t\":";
+    AppendRuns(out, texts);
+    texts.clear();
+    for (const Point& p : points) {
+        texts.push_back(std::to_string(p.frame));
+    }
+    out += ",\"f\":";
+    AppendRuns(out, texts);
+    out += ",\"s\":[";
+    for (std::size_t s = 0; s < seriesCount_; ++s) {
+        if (s > 0) {
+            out += ',';
+        }
+        if (overflowed_) {
+            AppendSeries(out, points, s);
+            continue;
+        }
+        texts.clear();
+        for (std::size_t i = 0; i < frames.frame.size(); ++i) {
+            texts.push_back(Number(frames.values[i * seriesCount_ + s], decimals_[s]));
+        }
+        AppendRuns(out, texts);
+    }
+    out += "]}";
+}
+
+} // namespace hsim
