@@ -1,8 +1,10 @@
 #include "cli.h"
 
 #include "check-ini/check_ini_command.h"
+#include "commands/compare_command.h"
 #include "commands/fly_command.h"
 #include "commands/recordings_command.h"
+#include "commands/versus_command.h"
 #include "input/circuit.h"
 #include "input/stick_presets.h"
 #include "run/system_stick.h"
@@ -61,6 +63,7 @@ const NonEmptyOption kNonEmptyOptions[] = {
     {"--plugin", "name the plug-in library, or leave the option out for the one beside this "
                  "program"},
     {"--out", "name the folder for the results, or leave the option out for out"},
+    {"--versus", "name the second INI file, or leave the option out for one flight"},
 };
 
 const char kExitCodes[] = "Exit status: 0 done, 1 check-ini found warnings, 2 wrong command "
@@ -91,7 +94,7 @@ std::string PluginHelp() {
            ")";
 }
 
-CLI::App* AddFlyCommand(CLI::App& app, FlyArguments& fly) {
+CLI::App* AddFlyCommand(CLI::App& app, FlyArguments& fly, std::string& versusIni) {
     fly.stick = kDefaultStick;
     CLI::App* flyCommand = app.add_subcommand(
         "fly", "Fly a flight (the built-in circuit when no FLIGHT is given) and write trace.csv, "
@@ -113,6 +116,9 @@ CLI::App* AddFlyCommand(CLI::App& app, FlyArguments& fly) {
     flyCommand->add_option("--plugin", fly.pluginPath, PluginHelp());
     flyCommand->add_option("--out", fly.outDir, "The folder for the results")
         ->capture_default_str();
+    flyCommand->add_option("--versus", versusIni,
+                           "A second INI file: fly the flight with each, into OUT/a and OUT/b, "
+                           "and compare the two in OUT/compare.html");
     flyCommand->add_flag("-q,--quiet", fly.quiet, "Print no summary");
     flyCommand->add_flag("--real-time", fly.realTime,
                          "Play the flight at its own pace, frame by frame on the clock (always so "
@@ -140,13 +146,26 @@ CLI::App* AddRecordingsCommand(CLI::App& app, std::string& folder) {
     return recordingsCommand;
 }
 
+CLI::App* AddCompareCommand(CLI::App& app, CompareArguments& compare) {
+    CLI::App* compareCommand = app.add_subcommand(
+        "compare", "Draw two replays of one flight on the same axes (two result folders of fly) "
+                   "in compare.html, with what changed per effect");
+    compareCommand->add_option("A", compare.folderA, "The first run's result folder")->required();
+    compareCommand->add_option("B", compare.folderB, "The second run's result folder")->required();
+    compareCommand->add_option("--out", compare.outDir, "The folder for compare.html")
+        ->capture_default_str();
+    compareCommand->add_flag("-q,--quiet", compare.quiet, "Print no table");
+    compareCommand->footer(kExitCodes);
+    return compareCommand;
+}
+
 // CLI11 would only say that a command is required.
 bool UnknownCommand(int argc, const char* const* argv, std::ostream& err) {
     const std::string first = argc > 1 ? argv[1] : "";
     if (!first.empty() && first[0] != '-' && first != "fly" && first != "check-ini" &&
-        first != "recordings") {
+        first != "recordings" && first != "compare") {
         err << "haptiwing-sim: unknown command \"" << argv[1]
-            << "\" (commands: fly, check-ini, recordings; see --help)\n";
+            << "\" (commands: fly, check-ini, recordings, compare; see --help)\n";
         return true;
     }
     return false;
@@ -192,11 +211,14 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
     app.footer(kExitCodes);
     app.require_subcommand(1);
     FlyArguments fly;
-    const CLI::App* flyCommand = AddFlyCommand(app, fly);
+    std::string versusIni;
+    const CLI::App* flyCommand = AddFlyCommand(app, fly, versusIni);
     std::string iniFile;
     AddCheckIniCommand(app, iniFile);
     std::string recordingsFolder;
     const CLI::App* recordingsCommand = AddRecordingsCommand(app, recordingsFolder);
+    CompareArguments compare;
+    const CLI::App* compareCommand = AddCompareCommand(app, compare);
 
     // Typed alone, the program says what it does.
     if (argc <= 1) {
@@ -214,10 +236,16 @@ int RunCli(int argc, const char* const* argv, std::ostream& out, std::ostream& e
             return kExitUsage;
         }
         fly.stickGiven = flyCommand->count("--stick") > 0;
+        if (flyCommand->count("--versus") > 0) {
+            return RunFlyVersus(fly, versusIni, out, err);
+        }
         return RunFly(fly, out, err);
     }
     if (recordingsCommand->parsed()) {
         return RunRecordings(recordingsFolder, out, err);
+    }
+    if (compareCommand->parsed()) {
+        return RunCompare(compare, out, err);
     }
     return RunCheckIni(iniFile, out, err);
 }

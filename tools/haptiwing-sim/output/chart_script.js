@@ -26,7 +26,13 @@
   }
   const time = expand(spec.samples.t);
   const frames = expand(spec.samples.f);
+  // Each series as its lane shows it (a magnitude as a share of full force).
   const series = spec.samples.s.map(expand);
+  for (const lane of spec.lanes) {
+    for (const s of lane.series) {
+      series[s] = series[s].map(function (v) { return v === null ? null : v * lane.scale; });
+    }
+  }
   const first = time.length ? time[0] : 0;
   const last = time.length ? time[time.length - 1] : 1;
   const whole = [Math.min(0, first), last > first ? last : first + 1];
@@ -39,7 +45,7 @@
 
   function format(lane, value) {
     if (value === null || value === undefined) return "";
-    return (value * lane.scale).toFixed(lane.decimals) + lane.unit;
+    return value.toFixed(lane.decimals) + lane.unit;
   }
 
   // A lane's fixed vertical range: a force lane runs 0..100 % (down to -100 %
@@ -50,8 +56,8 @@
     for (const s of lane.series) {
       for (const v of series[s]) {
         if (v === null) continue;
-        low = Math.min(low, v * lane.scale);
-        high = Math.max(high, v * lane.scale);
+        low = Math.min(low, v);
+        high = Math.max(high, v);
       }
     }
     if (!isFinite(low)) { low = 0; high = 1; }
@@ -125,6 +131,7 @@
   function showCursor(idx) {
     for (const c of charts) {
       const lane = c.lane;
+      if (idx === null) { c.value.textContent = ""; continue; }
       c.value.textContent = lane.series.map(function (s, r) {
         const value = idx === null ? null : series[s][idx];
         return (lane.series.length > 1 ? spec.runs[r].tag + " " : "") + format(lane, value);

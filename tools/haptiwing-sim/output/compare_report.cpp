@@ -1,0 +1,229 @@
+#include "output/compare_report.h"
+
+#include "output/chart_page.h"
+#include "output/html_text.h"
+#include "output/report_lanes.h"
+#include "shared/number_format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace hsim {
+
+namespace {
+
+constexpr std::int32_t kFullForce = 10000;
+constexpr const char* kTags[CompareBuilder::kRuns] = {"A", "B"};
+// The flight values drawn, from run A (the flight is the same in both).
+constexpr std::size_t kFlightValueSeries = CompareBuilder::kRuns * kEffectCount;
+
+double FlightValue(const FlightFrame& f, std::size_t lane) {
+    const double values[] = {f.airSpeed,
+                             f.verticalSpeed,
+                             f.pitch,
+                             f.roll,
+                             double(f.onGround),
+                             double(f.gearUp),
+                             double(f.gearDown),
+                             double(f.flaps),
+                             double(f.groundType)};
+    return values[lane];
+}
+static_assert(std::size(kValueLanes) == 9, "a value for each flight value lane");
+
+std::vector<int> Decimals() {
+    std::vector<int> decimals(kFlightValueSeries, 0);
+    for (const ValueLane& lane : kValueLanes) {
+        decimals.push_back(lane.decimals);
+    }
+    return decimals;
+}
+
+std::string Share(double seconds, double duration) {
+    return Fixed(duration > 0 ? 100.0 * seconds / duration : 0.0, 1) + " %";
+}
+
+std::string Peak(std::int32_t magnitude) {
+    return Fixed(magnitude / 100.0, 1) + " %";
+}
+
+// B against A, in points of the flight's share.
+std::string Difference(double a, double b, double duration) {
+    const double points = duration > 0 ? 100.0 * (b - a) / duration : 0.0;
+    if (std::fabs(points) < 0.05) {
+        return "same";
+    }
+    return (points > 0 ? "+" : "") + Fixed(points, 1) + " points";
+}
+
+const char kStyle[] = R"(<style>
+body { font: 14px/1.45 system-ui, sans-serif; margin: 20px; color: #222; max-width: 1400px; }
+h1 { font-size: 20px; margin: 0 0 4px; }
+h2 { font-size: 16px; margin: 22px 0 6px; }
+.meta { color: #555; margin: 0 0 10px; }
+.scroll { overflow-x: auto; max-width: 100%; }
+table { border-collapse: collapse; }
+th, td { padding: 3px 10px; border-bottom: 1px solid #ddd; text-align: left; white-space: nowrap; }
+td.n { text-align: right; font-variant-numeric: tabular-nums; }
+tr.changed td { background: #fff6e0; }
+@media (max-width: 760px) { body { margin: 10px; } }
+</style>
+)";
+
+} // namespace
+
+CompareBuilder::CompareBuilder(std::string nameA, std::string nameB)
+    : names_{std::move(nameA), std::move(nameB)}, changes_{}, samples_(Decimals()) {}
+
+std::string CompareBuilder::SameFlight(const TraceRow& a, const TraceRow& b) {
+    const FlightFrame& x = a.values;
+    const FlightFrame& y = b.values;
+    if (a.frame != b.frame || x.time != y.time || x.airSpeed != y.airSpeed ||
+        x.verticalSpeed != y.verticalSpeed || x.pitch != y.pitch || x.roll != y.roll ||
+        x.onGround != y.onGround || x.gearDown != y.gearDown || x.flaps != y.flaps) {
+        return "frame " + std::to_string(a.frame) + " differs: A at " + Fixed(x.time, 4) + " s, " +
+               Fixed(x.airSpeed, 3) + " km/h; B at " + Fixed(y.time, 4) + " s, " +
+               Fixed(y.airSpeed, 3) + " km/h";
+    }
+    return std::string();
+}
+
+void CompareBuilder::Hold(std::size_t run, const FrameRecord& levels, double seconds) {
+    for (int e = 0; e < kEffectCount; ++e) {
+        if (!levels.Plays(e) || levels.magnitude[e] == 0) {
+            continue;
+        }
+        EffectChange& change = changes_[run][static_cast<std::size_t>(e)];
+        const std::int32_t size = std::abs(levels.magnitude[e]);
+        change.secondsFelt += seconds;
+        if (size > kFullForce) {
+            change.secondsClipped += seconds;
+        }
+    }
+}
+
+void CompareBuilder::Add(const TraceRow& a, const TraceRow& b) {
+    const double time = a.values.time;
+    if (frames_ > 0) {
+        for (std::size_t run = 0; run < kRuns; ++run) {
+            Hold(run, previous_[run], time - duration_);
+        }
+    }
+    const TraceRow* rows[kRuns] = {&a, &b};
+    double values[kFlightValueSeries + std::size(kValueLanes)];
+    for (std::size_t run = 0; run < kRuns; ++run) {
+        const FrameRecord& levels = rows[run]->levels;
+        for (int e = 0; e < kEffectCount; ++e) {
+            const std::int32_t level = levels.Plays(e) ? levels.magnitude[e] : 0;
+            values[run * kEffectCount + e] = level;
+            EffectChange& change = changes_[run][static_cast<std::size_t>(e)];
+            change.peak = std::max(change.peak, std::abs(level));
+        }
+        previous_[run] = levels;
+    }
+    for (std::size_t v = 0; v < std::size(kValueLanes); ++v) {
+        values[kFlightValueSeries + v] = FlightValue(a.values, v);
+    }
+    found_.clear();
+    detector_.Next(a.values, a.frame, found_);
+    for (const MarkedEvent& event : found_) {
+        events_.push_back({time, event.label});
+    }
+    samples_.Add(a.frame, time, values, !found_.empty());
+    ++frames_;
+    duration_ = time;
+}
+
+std::string CompareBuilder::Html(const std::string& note) const {
+    ChartPage page;
+    for (std::size_t run = 0; run < kRuns; ++run) {
+        page.runs.push_back({kTags[run], names_[run]});
+    }
+    for (int e = 0; e < kEffectCount; ++e) {
+        page.lanes.push_back(
+            {kEffectRoster[e].name,
+             kEffectRoster[e].name,
+             " %",
+             kEffectColours[e].colour,
+             {static_cast<std::size_t>(e), kEffectCount + static_cast<std::size_t>(e)},
+             0.01,
+             2,
+             true});
+    }
+    for (std::size_t v = 0; v < std::size(kValueLanes); ++v) {
+        const ValueLane& lane = kValueLanes[v];
+        page.lanes.push_back({lane.id,
+                              lane.label,
+                              lane.unit,
+                              lane.colour,
+                              {kFlightValueSeries + v},
+                              1,
+                              lane.decimals});
+    }
+    for (const auto& event : events_) {
+        page.events.push_back({event.first, event.second});
+    }
+
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                      "<title>Haptiwing comparison</title>\n";
+    out += kStyle;
+    out += ChartHead();
+    out += "</head>\n<body>\n<h1>Two runs of one flight</h1>\n";
+    out += "<p class=\"meta\">" + std::to_string(frames_) + " frames, " + Fixed(duration_, 1) +
+           " s &middot; <strong>A</strong> " + Escape(names_[0]) + " &middot; <strong>B</strong> " +
+           Escape(names_[1]) + "</p>\n";
+    if (!note.empty()) {
+        out += "<p class=\"meta\">" + Escape(note) + "</p>\n";
+    }
+    out += "<h2>What changed, effect by effect</h2>\n<div class=\"scroll\"><table id=\"changes\">\n"
+           "<tr><th>effect</th><th>felt A</th><th>felt B</th><th>change</th><th>peak A</th>"
+           "<th>peak B</th><th>clipped A</th><th>clipped B</th></tr>\n";
+    for (int e = 0; e < kEffectCount; ++e) {
+        const EffectChange& a = Change(0, e);
+        const EffectChange& b = Change(1, e);
+        const bool changed = a.secondsFelt != b.secondsFelt || a.peak != b.peak ||
+                             a.secondsClipped != b.secondsClipped;
+        out += std::string(changed ? "<tr class=\"changed\">" : "<tr>") + "<td>" +
+               kEffectRoster[e].name + "</td>";
+        for (const std::string& cell :
+             {Share(a.secondsFelt, duration_), Share(b.secondsFelt, duration_),
+              Difference(a.secondsFelt, b.secondsFelt, duration_), Peak(a.peak), Peak(b.peak),
+              Share(a.secondsClipped, duration_), Share(b.secondsClipped, duration_)}) {
+            out += "<td class=\"n\">" + cell + "</td>";
+        }
+        out += "</tr>\n";
+    }
+    out += "</table></div>\n<p class=\"meta\">Felt: the share of the flight the effect played "
+           "with a force other than 0. Peak: its largest force either way, as a share of full "
+           "force. Clipped: the share of the flight it asked for more than full force, which "
+           "the device cuts to full force.</p>\n";
+    out += "<h2>Both runs over time</h2>\n";
+    out += ChartSection(page, samples_);
+    out += "</body>\n</html>\n";
+    return out;
+}
+
+std::string CompareBuilder::TableText() const {
+    const auto row = [](std::string name, const std::vector<std::string>& cells) {
+        name.resize(std::max<std::size_t>(name.size() + 1, 13), ' ');
+        for (const std::string& cell : cells) {
+            name += cell.size() >= 10 ? " " + cell : std::string(10 - cell.size(), ' ') + cell;
+        }
+        return name + "\n";
+    };
+    std::string out =
+        row("effect", {"felt A", "felt B", "peak A", "peak B", "clipped A", "clipped B"});
+    for (int e = 0; e < kEffectCount; ++e) {
+        const EffectChange& a = Change(0, e);
+        const EffectChange& b = Change(1, e);
+        out += row(kEffectRoster[e].name,
+                   {Share(a.secondsFelt, duration_), Share(b.secondsFelt, duration_), Peak(a.peak),
+                    Peak(b.peak), Share(a.secondsClipped, duration_),
+                    Share(b.secondsClipped, duration_)});
+    }
+    return out;
+}
+
+} // namespace hsim

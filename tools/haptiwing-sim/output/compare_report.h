@@ -1,0 +1,61 @@
+// compare.html: two replays of the same flight (two INIs, two aircraft
+// sections, two sticks, a recording against its replay) drawn on the same
+// axes, lane by lane, with a table of what changed per effect: the share of
+// the flight it was felt, its peak, and the share it asked for more than full
+// force (which the device clips). Built from the two trace.csv files row by
+// row, so that its memory does not grow with the flight.
+#pragma once
+
+#include "output/chart_samples.h"
+#include "output/flight_events.h"
+#include "output/trace_reader.h"
+
+#include <array>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace hsim {
+
+// One effect in one run, over the frames compared.
+struct EffectChange {
+    double secondsFelt = 0;    // playing with a magnitude other than 0
+    double secondsClipped = 0; // playing beyond full force either way
+    std::int32_t peak = 0;     // the largest magnitude either way while playing
+};
+
+class CompareBuilder {
+public:
+    static constexpr std::size_t kRuns = 2;
+    // `names`: how each run is shown ("A", "B" and what it was).
+    CompareBuilder(std::string nameA, std::string nameB);
+
+    // Frame n of both runs; they must be of one flight (see SameFlight).
+    void Add(const TraceRow& a, const TraceRow& b);
+    // Empty when the two rows are of the same frame of one flight, else why not.
+    static std::string SameFlight(const TraceRow& a, const TraceRow& b);
+
+    std::size_t Frames() const { return frames_; }
+    double Duration() const { return duration_; }
+    const EffectChange& Change(std::size_t run, int effect) const {
+        return changes_[run][static_cast<std::size_t>(effect)];
+    }
+    std::string Html(const std::string& note) const;
+    // The table, for the terminal.
+    std::string TableText() const;
+
+private:
+    void Hold(std::size_t run, const FrameRecord& levels, double seconds);
+
+    std::string names_[kRuns];
+    std::array<std::array<EffectChange, kEffectCount>, kRuns> changes_;
+    ChartSamples samples_;
+    EventDetector detector_;
+    std::vector<MarkedEvent> found_;
+    std::vector<std::pair<double, std::string>> events_;
+    std::size_t frames_ = 0;
+    double duration_ = 0;
+    FrameRecord previous_[kRuns];
+};
+
+} // namespace hsim
