@@ -49,6 +49,14 @@ std::string Number(double value, int decimals) {
 
 } // namespace
 
+ChartMoment ChartMomentOf(const std::vector<MarkedEvent>& events) {
+    ChartMoment moment = ChartMoment::Plain;
+    for (const MarkedEvent& event : events) {
+        moment = event.touchdown ? ChartMoment::Touchdown : std::max(moment, ChartMoment::Event);
+    }
+    return moment;
+}
+
 void ChartSamples::Frames::Push(std::size_t f, double t, const double* v, std::size_t n) {
     frame.push_back(f);
     time.push_back(t);
@@ -65,7 +73,7 @@ ChartSamples::ChartSamples(std::vector<int> decimals)
     : decimals_(std::move(decimals)), seriesCount_(decimals_.size()), spans_(seriesCount_ * kSpans),
       ringSize_(kRingFrames) {}
 
-void ChartSamples::Add(std::size_t frame, double time, const double* values, bool event) {
+void ChartSamples::Add(std::size_t frame, double time, const double* values, ChartMoment moment) {
     if (!std::isfinite(time) || time < 0) {
         return;
     }
@@ -78,7 +86,7 @@ void ChartSamples::Add(std::size_t frame, double time, const double* values, boo
         }
     }
     AddToSpans(time, values);
-    KeepForWindows(frame, time, values, event);
+    KeepForWindows(frame, time, values, moment);
 }
 
 void ChartSamples::AddToSpans(double time, const double* values) {
@@ -124,23 +132,37 @@ void ChartSamples::HalveSpans() {
     spanSeconds_ *= 2;
 }
 
+bool ChartSamples::TakeWindowFrame(double time, ChartMoment moment) {
+    if ((moment == ChartMoment::Touchdown || time <= touchdownEnd_) &&
+        touchdownFrames_ < kTouchdownFrames) {
+        ++touchdownFrames_;
+        return true;
+    }
+    if ((moment == ChartMoment::Event || time <= eventEnd_) && eventFrames_ < kEventFrames) {
+        ++eventFrames_;
+        return true;
+    }
+    return false;
+}
+
 void ChartSamples::KeepForWindows(std::size_t frame, double time, const double* values,
-                                  bool event) {
-    if (event && windows_.frame.size() < kEventFrames) {
+                                  ChartMoment moment) {
+    if (moment != ChartMoment::Plain) {
         // The frames before the event that no window holds yet, in order.
         const std::size_t held = ring_.frame.size();
         for (std::size_t k = 0; k < held; ++k) {
             const std::size_t i = held < ringSize_ ? k : (ringNext_ + k) % ringSize_;
             if (ring_.frame[i] > lastKept_ && ring_.time[i] >= time - kSecondsBeforeEvent &&
-                windows_.frame.size() < kEventFrames) {
+                TakeWindowFrame(ring_.time[i], moment)) {
                 windows_.Push(ring_.frame[i], ring_.time[i], &ring_.values[i * seriesCount_],
                               seriesCount_);
                 lastKept_ = ring_.frame[i];
             }
         }
-        windowEnd_ = std::max(windowEnd_, time + kSecondsAfterEvent);
+        double& end = moment == ChartMoment::Touchdown ? touchdownEnd_ : eventEnd_;
+        end = std::max(end, time + kSecondsAfterEvent);
     }
-    if (time <= windowEnd_ && frame > lastKept_ && windows_.frame.size() < kEventFrames) {
+    if (frame > lastKept_ && TakeWindowFrame(time, ChartMoment::Plain)) {
         windows_.Push(frame, time, values, seriesCount_);
         lastKept_ = frame;
     }

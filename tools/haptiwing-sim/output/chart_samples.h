@@ -3,9 +3,9 @@
 // that, the lowest and highest value of each series per span of time over the
 // whole flight (spans that double in length as the flight goes on, like
 // ColumnGrid's columns), and every frame in a window around each marked event
-// (a touchdown, the gear, the flaps), up to a fixed number of frames in all.
-// So zooming into a touchdown of a three-hour flight shows each frame while
-// the page stays a few megabytes.
+// (a touchdown, the gear, the flaps), up to a fixed number of frames in all,
+// with a share of its own for touchdowns. So zooming into a touchdown of a
+// three-hour flight shows each frame while the page stays a few megabytes.
 //
 // Written out as JSON for the page's script:
 //   {"t":[...],"f":[...],"s":[[...],...]}
@@ -15,26 +15,36 @@
 // over is written [value,count].
 #pragma once
 
+#include "output/flight_events.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
 namespace hsim {
 
+// What happened in a frame, for the windows kept around events.
+enum class ChartMoment { Plain, Event, Touchdown };
+// The moment of a frame with these events marked.
+ChartMoment ChartMomentOf(const std::vector<MarkedEvent>& events);
+
 class ChartSamples {
 public:
     static constexpr std::size_t kWholeFlightFrames = 24000;
-    static constexpr std::size_t kSpans = 2048;
+    static constexpr std::size_t kSpans = 8192;
     static constexpr double kSecondsBeforeEvent = 2.0;
     static constexpr double kSecondsAfterEvent = 4.0;
-    static constexpr std::size_t kEventFrames = 40000; // in all the windows together
+    // Frames in all the windows that touchdowns open, and in those of the
+    // other events.
+    static constexpr std::size_t kTouchdownFrames = 40000;
+    static constexpr std::size_t kEventFrames = 20000;
 
     // `decimals`: how each series is written (the trace's own precision).
     explicit ChartSamples(std::vector<int> decimals);
 
     // Frame `frame` (1-based) ended at `time` and holds `values` (one per
-    // series) until the next; `event`: something marked happened in it.
-    void Add(std::size_t frame, double time, const double* values, bool event);
+    // series) until the next; `moment`: what marked happened in it.
+    void Add(std::size_t frame, double time, const double* values, ChartMoment moment);
 
     bool EveryFrame() const { return !overflowed_; }
     // Seconds of flight that each span covers (once past every frame).
@@ -64,7 +74,10 @@ private:
 
     void AddToSpans(double time, const double* values);
     void HalveSpans();
-    void KeepForWindows(std::size_t frame, double time, const double* values, bool event);
+    void KeepForWindows(std::size_t frame, double time, const double* values, ChartMoment moment);
+    // Takes one frame from the budget of the windows open at `time` (or
+    // opened by `moment`); false when none has room.
+    bool TakeWindowFrame(double time, ChartMoment moment);
     std::vector<Point> Points() const;
     void AppendSeries(std::string& out, const std::vector<Point>& points, std::size_t series) const;
 
@@ -81,7 +94,10 @@ private:
     Frames ring_;
     std::size_t ringNext_ = 0;
     std::size_t lastKept_ = 0; // the last frame put in a window
-    double windowEnd_ = -1;
+    double touchdownEnd_ = -1; // the end of the window a touchdown opened
+    double eventEnd_ = -1;     // ... and another event
+    std::size_t touchdownFrames_ = 0;
+    std::size_t eventFrames_ = 0;
     Frames windows_;
 };
 

@@ -130,7 +130,7 @@ void CompareBuilder::Add(const TraceRow& a, const TraceRow& b) {
     for (const MarkedEvent& event : found_) {
         events_.push_back({time, event.label});
     }
-    samples_.Add(a.frame, time, values, !found_.empty());
+    samples_.Add(a.frame, time, values, ChartMomentOf(found_));
     ++frames_;
     duration_ = time;
 }

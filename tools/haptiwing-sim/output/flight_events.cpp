@@ -19,7 +19,7 @@ void EventDetector::Next(const FlightFrame& f, std::size_t number,
     if (p.onGround != 0 && f.onGround == 0) {
         found.push_back({number, "take-off"});
     } else if (p.onGround == 0 && f.onGround != 0) {
-        found.push_back({number, "touchdown at " + Fixed(p.verticalSpeed, 1) + " m/s"});
+        found.push_back({number, "touchdown at " + Fixed(p.verticalSpeed, 1) + " m/s", true});
     }
     if ((p.gearUp != 0 || p.gearDown != 0) && f.gearUp == 0 && f.gearDown == 0) {
         found.push_back({number, "gear moving"});

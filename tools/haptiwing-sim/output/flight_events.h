@@ -14,6 +14,7 @@ namespace hsim {
 struct MarkedEvent {
     std::size_t frame; // 1-based
     std::string label;
+    bool touchdown = false; // the jolt a report must show frame by frame
 };
 
 class EventDetector {

@@ -179,7 +179,7 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
         chartValues[kEffectCount + v] = BindingOf(kDrawnValues[v]).frame.Number(frame);
     }
-    chart_.Add(frames_, now_, chartValues, !found_.empty());
+    chart_.Add(frames_, now_, chartValues, ChartMomentOf(found_));
     previous_ = frame;
     previousLevels_ = levels;
     havePrevious_ = true;
