@@ -1,7 +1,9 @@
 # Writes a C++ source defining one char array per text file, for texts a
 # program carries inside it (cmake -P, with OUTPUT, NAMESPACE, HEADER and
 # TEXTS as NAME=FILE|NAME=FILE...). Each text goes in as a raw string literal,
-# in pieces short enough for every compiler.
+# in pieces short enough for every compiler. A leading "/*! ... */" banner
+# comment is left out: it names where a library comes from on the network,
+# which a page that works offline has no use for (its licence goes in whole).
 set(delimiter "embed")
 set(piece 16000)
 set(source "// Generated from the files named below: edit those, not this.\n#include \"${HEADER}\"\n\nnamespace ${NAMESPACE} {\n")
@@ -11,6 +13,11 @@ foreach(pair IN LISTS texts)
     list(GET parts 0 name)
     list(GET parts 1 file)
     file(READ "${file}" text)
+    if(text MATCHES "^/\\*!")
+        string(FIND "${text}" "*/" banner_end)
+        math(EXPR banner_end "${banner_end} + 2")
+        string(SUBSTRING "${text}" ${banner_end} -1 text)
+    endif()
     string(FIND "${text}" ")${delimiter}\"" clash)
     if(NOT clash EQUAL -1)
         message(FATAL_ERROR "${file} holds the literal's delimiter")

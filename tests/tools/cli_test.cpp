@@ -189,6 +189,19 @@ INSTANTIATE_TEST_SUITE_P(
                      6,
                      "The stick stopped answering at 0:10 (unplugged?)",
                      ""},
+        ArgumentCase{"compare help", {"compare", "--help"}, 0, "result folder", ""},
+        ArgumentCase{"compare without its folders", {"compare", "out"}, 2, "", "B is required"},
+        ArgumentCase{"compare of folders fly did not write",
+                     {"compare", "samples", "nowhere"},
+                     3,
+                     "",
+                     "trace.csv: cannot be read (give two folders that fly wrote)"},
+        ArgumentCase{"empty versus INI", {"fly", "--versus", ""}, 2, "", "--versus is empty"},
+        ArgumentCase{"a versus INI that is not there",
+                     {"fly", "--versus", "nowhere.ini", "-q"},
+                     3,
+                     "",
+                     "nowhere.ini: cannot read the INI file: no such file"},
         ArgumentCase{"the sample INI checks clean",
                      {"check-ini", "samples/Haptiwing.ini"},
                      0,
@@ -475,6 +488,51 @@ TEST_F(CommandLine, AFlightFileFlownAsItIsReadGivesTheFilesOfTheWholeFlight) {
     EXPECT_EQ(testing_support::ReadFile("out/events.csv"), hsim::EventsCsv(flight, whole.record));
     EXPECT_EQ(testing_support::ReadFile("out/messages.txt"),
               hsim::MessagesText(flight, whole.record));
+}
+
+// Both runs of one call into OUT/a and OUT/b, and what changed between them
+// in OUT/compare.html and on the terminal.
+TEST_F(CommandLine, FlyVersusFliesBothIniFilesAndComparesThem) {
+    std::string stronger = kSampleIni;
+    for (std::size_t at = 0;
+         (at = stronger.find("\nAccelerationRollFactor=", at)) != std::string::npos; ++at) {
+        const std::size_t end = stronger.find('\n', at + 1);
+        stronger.replace(at, end - at, "\nAccelerationRollFactor=20");
+    }
+    testing_support::WriteFile("stronger.ini", stronger);
+    const ToolRun run = RunTool({"fly", "--versus", "stronger.ini", "--out", "both"});
+    ASSERT_EQ(run.code, 0) << run.err;
+    for (const char* file : {"both/a/trace.csv", "both/b/trace.csv", "both/compare.html"}) {
+        EXPECT_TRUE(fs::exists(file)) << file;
+    }
+    EXPECT_THAT(run.out, HasSubstr("Run B (stronger.ini):"));
+    // The roll push is stronger in B, and nothing else changed.
+    EXPECT_THAT(run.out, HasSubstr("\nroll_push         2.3 %     2.3 %    16.2 %    36.0 %     "
+                                   "0.0 %     0.0 %\n"));
+    EXPECT_THAT(run.out, HasSubstr("\ntaxi             29.2 %    29.2 %    21.6 %    21.6 %     "
+                                   "0.0 %     0.0 %\n"));
+    const std::string html = testing_support::ReadFile("both/compare.html");
+    EXPECT_THAT(html, HasSubstr("<tr class=\"changed\"><td>roll_push</td>"));
+    EXPECT_THAT(html, HasSubstr("<tr><td>taxi</td>"));
+
+    // The same two folders, compared on their own, give the same page.
+    const ToolRun again = RunTool({"compare", "both/a", "both/b", "--out", "again", "-q"});
+    ASSERT_EQ(again.code, 0) << again.err;
+    EXPECT_EQ(again.out, "");
+    EXPECT_EQ(testing_support::ReadFile("again/compare.html"), html);
+}
+
+// Two different flights are not compared.
+TEST_F(CommandLine, CompareRefusesTwoDifferentFlights) {
+    testing_support::WriteFile("short.csv", "time,air_speed\n0.05,0\n0.10,10\n0.15,20\n");
+    testing_support::WriteFile("other.csv", "time,air_speed\n0.05,0\n0.10,12\n0.15,20\n");
+    ASSERT_EQ(RunTool({"fly", "short.csv", "--out", "a", "-q"}).code, 0);
+    ASSERT_EQ(RunTool({"fly", "other.csv", "--out", "b", "-q"}).code, 0);
+    const ToolRun run = RunTool({"compare", "a", "b"});
+    EXPECT_EQ(run.code, 3);
+    EXPECT_THAT(run.err, HasSubstr("a and b are not replays of one flight: frame 2 differs: A at "
+                                   "0.1000 s, 10.000 km/h; B at 0.1000 s, 12.000 km/h"));
+    EXPECT_FALSE(fs::exists("compare"));
 }
 
 TEST_F(CommandLine, CheckIniWithWarningsExitsWithOne) {

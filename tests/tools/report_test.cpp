@@ -629,9 +629,13 @@ TEST_F(CircuitReport, FitsANarrowScreenAndNeedsNothingFromOutside) {
         EXPECT_EQ(html.substr(at - 20, 20), "<div class=\"scroll\">");
     }
     EXPECT_EQ(tables, 5u);
-    for (const char* outside : {"<script", "<link", "src=", "href", "url("}) {
+    // The charting library and the charts' script and data are in the page.
+    for (const char* outside : {"<script src", "<link", "src=", "href", "url(", "https:"}) {
         EXPECT_THAT(html, Not(HasSubstr(outside)));
     }
+    EXPECT_THAT(html, HasSubstr("<script type=\"application/json\" id=\"chart-data\">"));
+    EXPECT_THAT(html, HasSubstr("var uPlot="));
+    EXPECT_THAT(html, HasSubstr("Permission is hereby granted")); // the library's licence
     EXPECT_THAT(html, HasSubstr("Test &lt;aircraft&gt; &amp; co"));
     EXPECT_THAT(html, HasSubstr("Stick &quot;X&quot; &lt;1&gt;"));
     // Every phase is in the table, whether or not the plot could name it,

@@ -139,7 +139,8 @@ std::string ChartSection(const ChartPage& page, const ChartSamples& samples) {
     out += "<div class=\"chart-lanes\"></div>\n";
     out += "<script type=\"application/json\" id=\"chart-data\">" + ChartData(page, samples) +
            "</script>\n";
-    out += "<script>\n" + std::string(kChartLibraryScript) + "\n</script>\n";
+    out += "<script>\n/* uPlot, the charting library of this page.\n\n" +
+           std::string(kChartLibraryLicence) + "\n*/\n" + kChartLibraryScript + "\n</script>\n";
     out += "<script>\n" + std::string(kChartScript) + "\n</script>\n";
     out += "</div>\n";
     return out;
