@@ -1,8 +1,9 @@
 #include "output/compare_report.h"
 
 #include "output/chart_page.h"
+#include "output/effect_colours.h"
 #include "output/html_text.h"
-#include "output/report_lanes.h"
+#include "output/report_chart.h"
 #include "shared/number_format.h"
 
 #include <algorithm>
@@ -18,24 +19,10 @@ constexpr const char* kTags[CompareBuilder::kRuns] = {"A", "B"};
 // The flight values drawn, from run A (the flight is the same in both).
 constexpr std::size_t kFlightValueSeries = CompareBuilder::kRuns * kEffectCount;
 
-double FlightValue(const FlightFrame& f, std::size_t lane) {
-    const double values[] = {f.airSpeed,
-                             f.verticalSpeed,
-                             f.pitch,
-                             f.roll,
-                             double(f.onGround),
-                             double(f.gearUp),
-                             double(f.gearDown),
-                             double(f.flaps),
-                             double(f.groundType)};
-    return values[lane];
-}
-static_assert(std::size(kValueLanes) == 9, "a value for each flight value lane");
-
 std::vector<int> Decimals() {
-    std::vector<int> decimals(kFlightValueSeries, 0);
-    for (const ValueLane& lane : kValueLanes) {
-        decimals.push_back(lane.decimals);
+    std::vector<int> decimals(kFlightValueSeries, 0); // magnitudes are whole numbers
+    for (const FlightValueId value : kDrawnValues) {
+        decimals.push_back(BindingOf(value).traceDecimals);
     }
     return decimals;
 }
@@ -111,7 +98,7 @@ void CompareBuilder::Add(const TraceRow& a, const TraceRow& b) {
         }
     }
     const TraceRow* rows[kRuns] = {&a, &b};
-    double values[kFlightValueSeries + std::size(kValueLanes)];
+    double values[kFlightValueSeries + kDrawnValueCount];
     for (std::size_t run = 0; run < kRuns; ++run) {
         const FrameRecord& levels = rows[run]->levels;
         for (int e = 0; e < kEffectCount; ++e) {
@@ -122,8 +109,8 @@ void CompareBuilder::Add(const TraceRow& a, const TraceRow& b) {
         }
         previous_[run] = levels;
     }
-    for (std::size_t v = 0; v < std::size(kValueLanes); ++v) {
-        values[kFlightValueSeries + v] = FlightValue(a.values, v);
+    for (std::size_t v = 0; v < kDrawnValueCount; ++v) {
+        values[kFlightValueSeries + v] = BindingOf(kDrawnValues[v]).frame.Number(a.values);
     }
     found_.clear();
     detector_.Next(a.values, a.frame, found_);
@@ -151,15 +138,8 @@ std::string CompareBuilder::Html(const std::string& note) const {
              2,
              true});
     }
-    for (std::size_t v = 0; v < std::size(kValueLanes); ++v) {
-        const ValueLane& lane = kValueLanes[v];
-        page.lanes.push_back({lane.id,
-                              lane.label,
-                              lane.unit,
-                              lane.colour,
-                              {kFlightValueSeries + v},
-                              1,
-                              lane.decimals});
+    for (std::size_t v = 0; v < kDrawnValueCount; ++v) {
+        page.lanes.push_back(FlightValueChartLane(kDrawnValues[v], kFlightValueSeries + v));
     }
     for (const auto& event : events_) {
         page.events.push_back({event.first, event.second});

@@ -1,5 +1,7 @@
 #include "output/trace_reader.h"
 
+#include "input/flight_value_bindings.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -7,13 +9,13 @@ namespace hsim {
 
 namespace {
 
-// What the reader takes from a row, in this order in TraceReader::columns_;
-// each effect's plays and magnitude follow.
-const char* const kFlightColumns[] = {
-    "frame", "time",      "air_speed", "vertical_speed", "pitch", "heading",
-    "roll",  "on_ground", "gear_up",   "gear_down",      "flaps", "ground",
-};
-constexpr std::size_t kFlightColumnCount = std::size(kFlightColumns);
+// The flight values a trace holds, as numbers: each traced value but the
+// events (names, which a comparison needs not).
+bool ReadBack(const FlightValueBinding& value) {
+    const FlightValueType type = FlightValueOf(value.id).type;
+    return value.traceDecimals != kNotTraced && value.frame.Kept() &&
+           type != FlightValueType::EventNames;
+}
 
 void Split(std::string_view line, std::vector<std::string_view>& fields) {
     // The event column is quoted when it holds a comma: a quoted field is
@@ -59,21 +61,21 @@ bool TraceReader::Open(const std::string& path, std::string& error) {
         return -1;
     };
     columns_.clear();
-    for (const char* name : kFlightColumns) {
-        columns_.push_back(find(name));
+    names_.clear();
+    names_.push_back("frame");
+    for (const FlightValueBinding& value : kFlightValueBindings) {
+        if (ReadBack(value)) {
+            names_.push_back(FlightValueOf(value.id).column);
+        }
     }
     for (const EffectRosterEntry& effect : kEffectRoster) {
-        columns_.push_back(find(std::string(effect.name) + "_plays"));
-        columns_.push_back(find(std::string(effect.name) + "_magnitude"));
+        names_.push_back(std::string(effect.name) + "_plays");
+        names_.push_back(std::string(effect.name) + "_magnitude");
     }
-    for (std::size_t i = 0; i < columns_.size(); ++i) {
-        if (columns_[i] < 0) {
-            error = path + ": not a trace.csv of haptiwing-sim (no column " +
-                    (i < kFlightColumnCount
-                         ? std::string(kFlightColumns[i])
-                         : std::string(kEffectRoster[(i - kFlightColumnCount) / 2].name) +
-                               ((i - kFlightColumnCount) % 2 == 0 ? "_plays" : "_magnitude")) +
-                    ")";
+    for (const std::string& name : names_) {
+        columns_.push_back(find(name));
+        if (columns_.back() < 0) {
+            error = path + ": not a trace.csv of haptiwing-sim (no column " + name + ")";
             return false;
         }
     }
@@ -99,29 +101,30 @@ bool TraceReader::Next(TraceRow& row, std::string& error) {
                 std::to_string(columnCount_);
         return false;
     }
-    FlightFrame& f = row.values;
-    double floats[3] = {};
-    std::int32_t flags[5] = {};
-    bool ok = Parse(field(0), row.frame) && Parse(field(1), f.time);
-    for (std::size_t i = 0; i < 2; ++i) {
-        ok = ok && Parse(field(2 + i), floats[i]);
+    std::size_t column = 0;
+    bool ok = Parse(field(column++), row.frame);
+    for (const FlightValueBinding& value : kFlightValueBindings) {
+        if (!ReadBack(value) || !ok) {
+            continue;
+        }
+        const FrameField& into = value.frame;
+        if (into.asInt32 != nullptr) {
+            ok = Parse(field(column++), row.values.*into.asInt32);
+            continue;
+        }
+        double number = 0;
+        ok = Parse(field(column++), number);
+        if (into.asDouble != nullptr) {
+            row.values.*into.asDouble = number;
+        } else {
+            row.values.*into.asFloat = static_cast<float>(number);
+        }
     }
-    ok = ok && Parse(field(4), f.pitch) && Parse(field(5), f.heading) && Parse(field(6), f.roll);
-    for (std::size_t i = 0; i < 5; ++i) {
-        ok = ok && Parse(field(7 + i), flags[i]);
-    }
-    f.airSpeed = static_cast<float>(floats[0]);
-    f.verticalSpeed = static_cast<float>(floats[1]);
-    f.onGround = flags[0];
-    f.gearUp = flags[1];
-    f.gearDown = flags[2];
-    f.flaps = flags[3];
-    f.groundType = flags[4];
     row.levels = {};
     for (int e = 0; e < kEffectCount && ok; ++e) {
         int plays = 0;
-        ok = Parse(field(kFlightColumnCount + 2 * e), plays) &&
-             Parse(field(kFlightColumnCount + 2 * e + 1), row.levels.magnitude[e]);
+        ok = Parse(field(column), plays) && Parse(field(column + 1), row.levels.magnitude[e]);
+        column += 2;
         if (plays != 0) {
             row.levels.playing |= static_cast<std::uint16_t>(1u << e);
         }

@@ -35,7 +35,8 @@ private:
     std::ifstream file_;
     std::size_t line_ = 0;
     std::size_t columnCount_ = 0;
-    std::vector<int> columns_; // each field's place in the row, by what it holds
+    std::vector<std::string> names_; // the columns read, in the order they are read
+    std::vector<int> columns_;       // ... and each one's place in the row
     std::string text_;
     std::vector<std::string_view> fields_;
 };
