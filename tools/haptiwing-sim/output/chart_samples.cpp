@@ -14,30 +14,48 @@ namespace {
 // at up to 300 frames a second.
 constexpr std::size_t kRingFrames = 600;
 
-// Consecutive equal texts as one run.
-void AppendRuns(std::string& out, const std::vector<std::string>& texts) {
-    out += '[';
-    for (std::size_t i = 0; i < texts.size();) {
-        std::size_t end = i + 1;
-        while (end < texts.size() && texts[end] == texts[i]) {
-            ++end;
+// A JSON array written as its items come, consecutive equal items as one run.
+class RunWriter {
+public:
+    explicit RunWriter(std::string& out) : out_(out) { out_ += '['; }
+    void Add(const std::string& text) {
+        if (count_ > 0 && text == last_) {
+            ++count_;
+            return;
         }
-        if (i > 0) {
-            out += ',';
+        Flush();
+        last_ = text;
+        count_ = 1;
+    }
+    void Finish() {
+        Flush();
+        out_ += ']';
+    }
+
+private:
+    void Flush() {
+        if (count_ == 0) {
+            return;
         }
-        const std::size_t count = end - i;
-        if (count >= 3) {
-            out += '[' + texts[i] + ',' + std::to_string(count) + ']';
+        if (!first_) {
+            out_ += ',';
+        }
+        first_ = false;
+        if (count_ >= 3) {
+            out_ += '[' + last_ + ',' + std::to_string(count_) + ']';
         } else {
-            out += texts[i];
-            if (count == 2) {
-                out += ',' + texts[i];
+            out_ += last_;
+            if (count_ == 2) {
+                out_ += ',' + last_;
             }
         }
-        i = end;
+        count_ = 0;
     }
-    out += ']';
-}
+    std::string& out_;
+    std::string last_;
+    std::size_t count_ = 0;
+    bool first_ = true;
+};
 
 std::string Number(double value, int decimals) {
     if (!std::isfinite(value)) {
@@ -63,6 +81,12 @@ void ChartSamples::Frames::Push(std::size_t f, double t, const double* v, std::s
     values.insert(values.end(), v, v + n);
 }
 
+void ChartSamples::Frames::Reserve(std::size_t frames, std::size_t n) {
+    frame.reserve(frames);
+    time.reserve(frames);
+    values.reserve(frames * n);
+}
+
 void ChartSamples::Frames::Clear() {
     frame = {};
     time = {};
@@ -71,7 +95,12 @@ void ChartSamples::Frames::Clear() {
 
 ChartSamples::ChartSamples(std::vector<int> decimals)
     : decimals_(std::move(decimals)), seriesCount_(decimals_.size()), spans_(seriesCount_ * kSpans),
-      ringSize_(kRingFrames) {}
+      ringSize_(kRingFrames) {
+    // Room for all they may hold at once, so that no copy grows to twice that
+    // (memory not yet written costs nothing).
+    whole_.Reserve(kWholeFlightFrames, seriesCount_);
+    windows_.Reserve(kTouchdownFrames + kEventFrames, seriesCount_);
+}
 
 void ChartSamples::Add(std::size_t frame, double time, const double* values, ChartMoment moment) {
     if (!std::isfinite(time) || time < 0) {
@@ -215,25 +244,25 @@ std::vector<ChartSamples::Point> ChartSamples::Points() const {
 
 void ChartSamples::AppendSeries(std::string& out, const std::vector<Point>& points,
                                 std::size_t series) const {
-    std::vector<std::string> texts;
-    texts.reserve(points.size());
+    RunWriter runs(out);
     for (const Point& p : points) {
         double value = 0;
-        if (p.frame > 0) {
+        if (!overflowed_) {
+            value = whole_.values[p.index * seriesCount_ + series];
+        } else if (p.frame > 0) {
             value = windows_.values[p.index * seriesCount_ + series];
         } else {
             const Span& span = spans_[series * kSpans + p.index];
             // The first point of a span holds whichever extreme came first.
             value = p.low == span.lowFirst ? span.low : span.high;
         }
-        texts.push_back(Number(value, decimals_[series]));
+        runs.Add(Number(value, decimals_[series]));
     }
-    AppendRuns(out, texts);
+    runs.Finish();
 }
 
 void ChartSamples::AppendJson(std::string& out) const {
     std::vector<Point> points;
-    const Frames& frames = overflowed_ ? windows_ : whole_;
     if (!overflowed_) {
         for (std::size_t i = 0; i < whole_.frame.size(); ++i) {
             points.push_back({whole_.time[i], whole_.frame[i], i, false});
@@ -241,32 +270,24 @@ void ChartSamples::AppendJson(std::string& out) const {
     } else {
         points = Points();
     }
-    std::vector<std::string> texts;
-    for (const Point& p : points) {
-        texts.push_back(Number(p.time, 4));
-    }
     out += "{\"t\":";
-    AppendRuns(out, texts);
-    texts.clear();
+    RunWriter times(out);
     for (const Point& p : points) {
-        texts.push_back(std::to_string(p.frame));
+        times.Add(Number(p.time, 4));
     }
+    times.Finish();
     out += ",\"f\":";
-    AppendRuns(out, texts);
+    RunWriter frames(out);
+    for (const Point& p : points) {
+        frames.Add(std::to_string(p.frame));
+    }
+    frames.Finish();
     out += ",\"s\":[";
     for (std::size_t s = 0; s < seriesCount_; ++s) {
         if (s > 0) {
             out += ',';
         }
-        if (overflowed_) {
-            AppendSeries(out, points, s);
-            continue;
-        }
-        texts.clear();
-        for (std::size_t i = 0; i < frames.frame.size(); ++i) {
-            texts.push_back(Number(frames.values[i * seriesCount_ + s], decimals_[s]));
-        }
-        AppendRuns(out, texts);
+        AppendSeries(out, points, s);
     }
     out += "]}";
 }

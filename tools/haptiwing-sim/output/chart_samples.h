@@ -31,13 +31,13 @@ ChartMoment ChartMomentOf(const std::vector<MarkedEvent>& events);
 class ChartSamples {
 public:
     static constexpr std::size_t kWholeFlightFrames = 24000;
-    static constexpr std::size_t kSpans = 8192;
+    static constexpr std::size_t kSpans = 4096;
     static constexpr double kSecondsBeforeEvent = 2.0;
     static constexpr double kSecondsAfterEvent = 4.0;
     // Frames in all the windows that touchdowns open, and in those of the
     // other events.
-    static constexpr std::size_t kTouchdownFrames = 40000;
-    static constexpr std::size_t kEventFrames = 20000;
+    static constexpr std::size_t kTouchdownFrames = 24000;
+    static constexpr std::size_t kEventFrames = 12000;
 
     // `decimals`: how each series is written (the trace's own precision).
     explicit ChartSamples(std::vector<int> decimals);
@@ -57,6 +57,7 @@ private:
         std::vector<double> time;
         std::vector<double> values; // frame-major
         void Push(std::size_t f, double t, const double* v, std::size_t n);
+        void Reserve(std::size_t frames, std::size_t n);
         void Clear();
     };
     struct Span {
@@ -68,7 +69,7 @@ private:
     struct Point {
         double time;
         std::size_t frame;
-        std::size_t index; // into windows_ (frame > 0), or a span's number
+        std::size_t index; // into whole_ or windows_ (frame > 0), or a span's number
         bool low;          // for a span: its low value, else its high one
     };
 
