@@ -122,7 +122,7 @@ void CompareBuilder::Add(const TraceRow& a, const TraceRow& b) {
     duration_ = time;
 }
 
-std::string CompareBuilder::Html(const std::string& note) const {
+ChartPage CompareBuilder::Chart() const {
     ChartPage page;
     for (std::size_t run = 0; run < kRuns; ++run) {
         page.runs.push_back({kTags[run], names_[run]});
@@ -144,19 +144,10 @@ std::string CompareBuilder::Html(const std::string& note) const {
     for (const auto& event : events_) {
         page.events.push_back({event.first, event.second});
     }
+    return page;
+}
 
-    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-                      "<title>Haptiwing comparison</title>\n";
-    out += kStyle;
-    out += ChartHead();
-    out += "</head>\n<body>\n<h1>Two runs of one flight</h1>\n";
-    out += "<p class=\"meta\">" + std::to_string(frames_) + " frames, " + Fixed(duration_, 1) +
-           " s &middot; <strong>A</strong> " + Escape(names_[0]) + " &middot; <strong>B</strong> " +
-           Escape(names_[1]) + "</p>\n";
-    if (!note.empty()) {
-        out += "<p class=\"meta\">" + Escape(note) + "</p>\n";
-    }
+void CompareBuilder::ChangesTable(std::string& out) const {
     out += "<h2>What changed, effect by effect</h2>\n<div class=\"scroll\"><table id=\"changes\">\n"
            "<tr><th>effect</th><th>felt A</th><th>felt B</th><th>change</th><th>peak A</th>"
            "<th>peak B</th><th>clipped A</th><th>clipped B</th></tr>\n";
@@ -179,8 +170,24 @@ std::string CompareBuilder::Html(const std::string& note) const {
            "with a force other than 0. Peak: its largest force either way, as a share of full "
            "force. Clipped: the share of the flight it asked for more than full force, which "
            "the device cuts to full force.</p>\n";
+}
+
+std::string CompareBuilder::Html(const std::string& note) const {
+    std::string out = "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+                      "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+                      "<title>Haptiwing comparison</title>\n";
+    out += kStyle;
+    out += ChartHead();
+    out += "</head>\n<body>\n<h1>Two runs of one flight</h1>\n";
+    out += "<p class=\"meta\">" + std::to_string(frames_) + " frames, " + Fixed(duration_, 1) +
+           " s &middot; <strong>A</strong> " + Escape(names_[0]) + " &middot; <strong>B</strong> " +
+           Escape(names_[1]) + "</p>\n";
+    if (!note.empty()) {
+        out += "<p class=\"meta\">" + Escape(note) + "</p>\n";
+    }
+    ChangesTable(out);
     out += "<h2>Both runs over time</h2>\n";
-    out += ChartSection(page, samples_);
+    out += ChartSection(Chart(), samples_);
     out += "</body>\n</html>\n";
     return out;
 }

@@ -6,6 +6,7 @@
 // row, so that its memory does not grow with the flight.
 #pragma once
 
+#include "output/chart_page.h"
 #include "output/chart_samples.h"
 #include "output/flight_events.h"
 #include "output/trace_reader.h"
@@ -46,6 +47,8 @@ public:
 
 private:
     void Hold(std::size_t run, const FrameRecord& levels, double seconds);
+    ChartPage Chart() const;
+    void ChangesTable(std::string& out) const;
 
     std::string names_[kRuns];
     std::array<std::array<EffectChange, kEffectCount>, kRuns> changes_;
