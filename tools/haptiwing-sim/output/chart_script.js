@@ -181,6 +181,7 @@
       },
       cursor: {
         sync: { key: "haptiwing", setSeries: false },
+        y: false, // one instant across the lanes: no horizontal line
         drag: { x: true, y: false, setScale: false },
         points: { show: false },
       },
