@@ -34,6 +34,20 @@ cache=$root/build/replay-compare
 mkdir -p "$cache"
 jobs=${JOBS:-4}
 
+# The charting library the report embeds is installed, not committed: an
+# exported revision that names one takes the work tree's when their lock
+# files agree, else installs its own.
+install_chart_library() {
+    local web=$1/tools/haptiwing-sim/web
+    [ -f "$web/package-lock.json" ] || return 0
+    if cmp -s "$web/package-lock.json" "$root/tools/haptiwing-sim/web/package-lock.json" &&
+        [ -d "$root/tools/haptiwing-sim/web/node_modules" ]; then
+        cp -r "$root/tools/haptiwing-sim/web/node_modules" "$web/"
+    else
+        (cd "$web" && npm ci --no-audit --no-fund >/dev/null)
+    fi
+}
+
 # Prints the source folder of a side: a revision is exported once.
 source_of() {
     local side=$1
@@ -46,6 +60,7 @@ source_of() {
         rm -rf "$dir"
         mkdir -p "$dir"
         git -C "$root" archive "$side" | tar -x -C "$dir"
+        install_chart_library "$dir"
         touch "$dir/.exported"
     fi
     echo "$dir"
