@@ -515,11 +515,17 @@ TEST_F(CommandLine, FlyVersusFliesBothIniFilesAndComparesThem) {
     EXPECT_THAT(html, HasSubstr("<tr class=\"changed\"><td>roll_push</td>"));
     EXPECT_THAT(html, HasSubstr("<tr><td>taxi</td>"));
 
-    // The same two folders, compared on their own, give the same page.
+    // The same two folders, compared on their own, give the same table and
+    // data (the folders named as typed, with the system's separator or not).
     const ToolRun again = RunTool({"compare", "both/a", "both/b", "--out", "again", "-q"});
     ASSERT_EQ(again.code, 0) << again.err;
     EXPECT_EQ(again.out, "");
-    EXPECT_EQ(testing_support::ReadFile("again/compare.html"), html);
+    const auto from = [](const std::string& page, const char* start) {
+        return page.substr(page.find(start), page.find("<h2>Both runs") - page.find(start));
+    };
+    const std::string alone = testing_support::ReadFile("again/compare.html");
+    EXPECT_EQ(from(alone, "<h2>What changed"), from(html, "<h2>What changed"));
+    EXPECT_EQ(alone.substr(alone.find("\"lanes\":")), html.substr(html.find("\"lanes\":")));
 }
 
 // Two different flights are not compared.
