@@ -28,7 +28,7 @@ struct EffectChange {
 class CompareBuilder {
 public:
     static constexpr std::size_t kRuns = 2;
-    // `names`: how each run is shown ("A", "B" and what it was).
+    // What runs A and B were, as the page names them (their folders).
     CompareBuilder(std::string nameA, std::string nameB);
 
     // Frame n of both runs; they must be of one flight (see SameFlight).
@@ -41,6 +41,7 @@ public:
     const EffectChange& Change(std::size_t run, int effect) const {
         return changes_[run][static_cast<std::size_t>(effect)];
     }
+    // compare.html; `note`, when not empty, is said under the heading.
     std::string Html(const std::string& note) const;
     // The table, for the terminal.
     std::string TableText() const;
