@@ -35,7 +35,8 @@ RUNS = 5
 
 
 def long_flight(sim, work, hours):
-    """The built-in circuit flown once, its frames repeated for `hours`."""
+    """The built-in circuit flown once, its frames repeated for `hours`: each
+    lap without its end of the situation, which the last frame has."""
     circuit = os.path.join(work, "circuit")
     subprocess.run([sim, "fly", "--ini", os.path.join(SOURCE, "samples/Haptiwing.ini"),
                     "--out", circuit, "--quiet"], check=True)
@@ -51,6 +52,8 @@ def long_flight(sim, work, hours):
             row = rows[n % len(rows)]
             values = [row[c] for c in FLIGHT_COLUMNS]
             values[0] = "%.4f" % (float(row["time"]) + (n // len(rows)) * loop)
+            values[-1] = "end-situation" if n == frames - 1 else \
+                values[-1].replace("end-situation", "")
             out.write(",".join(values) + "\n")
     return path
 
