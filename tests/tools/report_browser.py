@@ -2,7 +2,8 @@
 """Drives the replay report and the comparison page in headless Chromium
 (Debian's chromium, chromium-driver and python3-selenium), as a pilot would:
 goes to the touchdown and checks that it shows every frame there, reads the
-cursor at a frame and checks every lane against trace.csv, hides a lane and
+cursor at a frame and checks every lane against trace.csv (each magnitude
+after the device gain, here 30 %), hides a lane and
 shows it again, and reads both runs' values on compare.html. Screenshots at
 1400 and 420 px are left in RESULT_DIR for people to look at.
 
@@ -11,10 +12,12 @@ Exits 77 (skipped), saying why, where Chromium or its driver cannot run.
 """
 import csv
 import os
+import re
 import shutil
 import subprocess
 import sys
 import tempfile
+from decimal import Decimal
 
 SKIP = 77
 
@@ -81,10 +84,19 @@ def trace_rows(folder):
         return {int(row["frame"]): row for row in csv.DictReader(file)}
 
 
-def felt(row, effect):
-    """An effect's level as the page shows it: its magnitude while it plays."""
+def felt(row, effect, gain=10000):
+    """An effect's level as the page shows it: its magnitude while it plays,
+    as a share of full force after the device gain (exact to a millionth,
+    then to two decimals as the page writes it)."""
     magnitude = int(row[effect + "_magnitude"]) if row[effect + "_plays"] == "1" else 0
-    return "%.2f %%" % (magnitude / 100)
+    return "%.2f %%" % float(Decimal(magnitude) * Decimal(gain) / Decimal(1000000))
+
+
+def device_gain(out):
+    """The gain the report says the plug-in set."""
+    with open(os.path.join(out, "report.html")) as file:
+        found = re.search(r"the plug-in set (\d+) of 10000", file.read())
+    return int(found.group(1)) if found else 10000
 
 
 def value_text(row, column, decimals, unit):
@@ -145,6 +157,8 @@ def check_report(page, out, result_dir):
     url = "file://" + os.path.join(out, "report.html")
     page.get(url)
     rows = trace_rows(out)
+    gain = device_gain(out)
+    check(gain == 3000, "the plug-in set a gain of 30 %% (%d)" % gain)
     check(page.execute_script("return document.body.classList.contains('interactive')"),
           "the charts run (the embedded library loaded offline)")
     whole = page.find_element(By.ID, "chart-range")
@@ -164,9 +178,9 @@ def check_report(page, out, result_dir):
         values = lane_values(page)
         row = rows[frame]
         for effect in [name for name in values if name + "_plays" in row]:
-            check(values[effect] == felt(row, effect),
-                  "frame %d: %s reads %s as trace.csv has it (%s)"
-                  % (frame, effect, values[effect], felt(row, effect)))
+            check(values[effect] == felt(row, effect, gain),
+                  "frame %d: %s reads %s, trace.csv's magnitude after the gain (%s)"
+                  % (frame, effect, values[effect], felt(row, effect, gain)))
         for column, decimals, unit in VALUE_LANES:
             want = value_text(row, column, decimals, unit)
             check(values[column] == want,
@@ -228,7 +242,13 @@ def main():
     work = tempfile.mkdtemp()
     try:
         ini = os.path.join(source_dir, "samples", "Haptiwing.ini")
-        fly(sim, work, "--ini", ini, "--out", "out")
+        # A gain of 30 %: the page shows each magnitude scaled by it.
+        weaker = os.path.join(work, "gain-3.ini")
+        with open(ini) as file, open(weaker, "w") as out:
+            for line in file:
+                out.write("GlobalJoystickGain=3\n"
+                          if line.startswith("GlobalJoystickGain=") else line)
+        fly(sim, work, "--ini", weaker, "--out", "out")
         stronger = os.path.join(work, "stronger-roll.ini")
         with open(ini) as file, open(stronger, "w") as out:
             for line in file:

@@ -104,7 +104,6 @@ const char kChartStyle[] = R"(<style>
 #chart .chart-lanes { width: 100%; }
 .chart-only { display: none; }
 body.interactive .chart-only { display: block; }
-body.interactive .static-plot { display: none; }
 </style>
 )";
 

@@ -61,7 +61,14 @@ std::string Number(double value, int decimals) {
     if (!std::isfinite(value)) {
         return "null"; // JSON has no NaN: a gap in the line
     }
+    // Trailing zeros say nothing to the script and would only fill the page.
     std::string text = Fixed(value, decimals);
+    if (text.find('.') != std::string::npos) {
+        text.erase(text.find_last_not_of('0') + 1);
+        if (text.back() == '.') {
+            text.pop_back();
+        }
+    }
     return text == "-0" ? "0" : text;
 }
 

@@ -182,6 +182,8 @@ std::string CompareBuilder::Html(const std::string& note) const {
     out += "<p class=\"meta\">" + std::to_string(frames_) + " frames, " + Fixed(duration_, 1) +
            " s &middot; <strong>A</strong> " + Escape(names_[0]) + " &middot; <strong>B</strong> " +
            Escape(names_[1]) + "</p>\n";
+    out += "<p class=\"meta\">Each effect as trace.csv has it: its magnitude while it plays, "
+           "as a share of full force before the device gain.</p>\n";
     if (!note.empty()) {
         out += "<p class=\"meta\">" + Escape(note) + "</p>\n";
     }

@@ -25,7 +25,9 @@ constexpr std::uint32_t kContinue = 0x08;
 constexpr std::size_t kAircraftNameLimit = 63;
 
 std::vector<int> ChartDecimals() {
-    std::vector<int> decimals(kEffectCount, 0); // magnitudes are whole numbers
+    // A magnitude times the gain, both whole numbers of 10000, is exact to a
+    // millionth of full force.
+    std::vector<int> decimals(kEffectCount, 6);
     for (const FlightValueId value : kDrawnValues) {
         decimals.push_back(BindingOf(value).traceDecimals);
     }
@@ -174,7 +176,7 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     }
     double chartValues[kChartSeries];
     for (int e = 0; e < kEffectCount; ++e) {
-        chartValues[e] = levels.Plays(e) ? levels.magnitude[e] : 0;
+        chartValues[e] = Felt(levels.Plays(e) ? levels.magnitude[e] : 0);
     }
     for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
         chartValues[kEffectCount + v] = BindingOf(kDrawnValues[v]).frame.Number(frame);

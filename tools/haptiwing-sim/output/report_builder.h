@@ -120,8 +120,9 @@ public:
     std::size_t Frames() const { return frames_; }
     double Duration() const { return now_; }
     const ColumnGrid& Grid() const { return grid_; }
-    // Per frame for the interactive charts: each effect's level as felt
-    // (its magnitude while it plays, else 0), then the flight values.
+    // Per frame for the interactive charts: each effect's level as felt, in %
+    // of full force after the gain (its magnitude while it plays, else 0),
+    // then the flight values.
     const ChartSamples& Chart() const { return chart_; }
     static constexpr std::size_t kChartSeries = kEffectCount + kValueSeriesCount;
     const std::vector<TimedPhase>& Phases() const { return phases_; }

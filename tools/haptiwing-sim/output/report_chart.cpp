@@ -17,13 +17,13 @@ ChartPage ReportChart(const ReportBuilder& report) {
     ChartPage page;
     page.runs.push_back({"", report.Heading().flightName});
     for (int e = 0; e < kEffectCount; ++e) {
-        // Magnitudes are in DirectInput's units: 10000 is full force.
+        // Sampled as felt: % of full force after the gain.
         page.lanes.push_back({kEffectRoster[e].name,
                               kEffectRoster[e].name,
                               " %",
                               kEffectColours[e].colour,
                               {static_cast<std::size_t>(e)},
-                              0.01,
+                              1,
                               2,
                               true});
     }

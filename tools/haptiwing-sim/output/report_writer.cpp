@@ -70,11 +70,11 @@ std::string ReportHtml(const ReportBuilder& report) {
     Heading(out, report);
     Findings(out, report);
 
-    // The interactive charts, where scripts run; the drawings below otherwise.
-    out += "<h2 class=\"chart-only\">What each effect made the stick feel, and the flight "
-           "values</h2>\n";
+    // The interactive charts, where scripts run; the drawings below either
+    // way, with the axes' sums and the marks where a force clips.
+    out += "<h2 class=\"chart-only\">Zoom, read and compare: each effect as felt, and the "
+           "flight values</h2>\n";
     out += ChartSection(ReportChart(report), report.Chart());
-    out += "<div class=\"static-plot\">\n";
     out += "<h2>What each effect made the stick feel</h2>\n";
     EffectLegend(out);
     int droppedOnWide = 0;
@@ -91,7 +91,6 @@ std::string ReportHtml(const ReportBuilder& report) {
     }
     out += ValuesPlot(report, kWide);
     out += ValuesPlot(report, kNarrow);
-    out += "</div>\n";
 
     out += "<h2>Effects</h2>\n";
     EffectTable(out, report);
