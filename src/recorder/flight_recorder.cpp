@@ -36,7 +36,6 @@ struct Recorder {
     std::size_t used = 0;
     std::uint64_t written = 0;
     DWORD lastWrite = 0;
-    FrameNotes frame = {};
     HostAnswers carried = {};
     bool firstRow = true;
     bool aircraftAsked = false;
@@ -54,7 +53,6 @@ const DeviceWatch kWatch = {StateRead, EffectRefused};
 void Shutdown() {
     Recorder& r = g_Recorder;
     RemoveHostAnswerTaps();
-    g_pTappedFrame = nullptr;
     g_pDeviceWatch = nullptr;
     if (r.handle != INVALID_HANDLE_VALUE) {
         CloseHandle(r.handle);
@@ -160,18 +158,18 @@ bool HostRunsIn(const HostAnswers& answers) {
 
 void EndFrame() {
     Recorder& r = g_Recorder;
-    if (r.frame.asked & (1u << AnswerOf(host_slot::kGetUserAircraft))) {
+    if (g_TappedFrame.asked & (1u << AnswerOf(host_slot::kGetUserAircraft))) {
         r.aircraftAsked = true;
     }
     RecordingText out(r.buffer + r.used, kBufferSize - r.used);
-    WriteRecordingRow(out, r.frame, r.carried, r.firstRow);
+    WriteRecordingRow(out, g_TappedFrame, r.carried, r.firstRow);
     if (out.Overflowed()) {
         Limit("a row did not fit in the buffer");
         return;
     }
     r.used += out.Size();
     r.firstRow = false;
-    ClearFrame(r.frame);
+    ClearFrame(g_TappedFrame);
     if (r.phase == Phase::WaitingForFile) {
         OpenRecording();
         if (r.phase == Phase::Off) {
@@ -187,7 +185,7 @@ void EndFrame() {
 }
 
 void StateRead(HRESULT result, DWORD state) {
-    FrameNotes& frame = g_Recorder.frame;
+    FrameNotes& frame = g_TappedFrame;
     frame.polled = true;
     frame.pollResult = static_cast<std::uint32_t>(result);
     frame.pollState = state;
@@ -204,7 +202,7 @@ int CreationNumber(const CJoyEffect* effect) {
 }
 
 void EffectRefused(const CJoyEffect* effect, EffectRefusal what, HRESULT result) {
-    FrameNotes& frame = g_Recorder.frame;
+    FrameNotes& frame = g_TappedFrame;
     if (frame.refusalCount == kMaxRefusalsPerFrame) {
         Limit("more device refusals in one frame than a row holds");
         return;
@@ -240,7 +238,7 @@ bool StartFlightRecorder(const char* pluginVersion) {
         return false;
     }
     GetLocalTime(&r.loaded);
-    g_pTappedFrame = &r.frame;
+    g_TappedFrame = {};
     InstallHostAnswerTaps();
     g_pDeviceWatch = &kWatch;
     r.phase = Phase::WaitingForFile;
@@ -255,8 +253,8 @@ void __cdecl RecordingIdle(float fFrameTime) {
     }
     std::uint32_t bits;
     std::memcpy(&bits, &fFrameTime, sizeof bits);
-    r.frame.answers.bits[kFrameTimeAnswer] = bits;
-    r.frame.asked |= 1u << kFrameTimeAnswer;
+    g_TappedFrame.answers.bits[kFrameTimeAnswer] = bits;
+    g_TappedFrame.asked |= 1u << kFrameTimeAnswer;
     DLLIdle(fFrameTime);
     if (r.phase != Phase::Off) {
         EndFrame();
@@ -264,7 +262,7 @@ void __cdecl RecordingIdle(float fFrameTime) {
 }
 
 void RecordHostEvent(HostEvent event) {
-    FrameNotes& frame = g_Recorder.frame;
+    FrameNotes& frame = g_TappedFrame;
     if (g_Recorder.phase == Phase::Off) {
         return;
     }
@@ -291,9 +289,9 @@ void FinishFlightRecorder() {
     }
     RecordingText out(r.buffer + r.used, kBufferSize - r.used);
     out.Text("#!end");
-    if (r.frame.eventCount > 0) {
+    if (g_TappedFrame.eventCount > 0) {
         out.Char(' ');
-        WriteEventNames(out, r.frame.events, r.frame.eventCount);
+        WriteEventNames(out, g_TappedFrame.events, g_TappedFrame.eventCount);
     }
     out.Char('\n');
     r.used += out.Size();

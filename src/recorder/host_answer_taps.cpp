@@ -4,25 +4,29 @@
 
 #include <cstring>
 
-FrameNotes* g_pTappedFrame = nullptr;
+FrameNotes g_TappedFrame = {};
 
 namespace {
 
 using namespace host_slot;
 
-// The host's own functions of the tapped slots, as the table held them.
+// The host's own functions of the tapped slots, as the table held them (an
+// empty slot as null), and what each tap calls: the host's function, or for
+// an empty slot one that answers as the plug-in's wrapper would (0, nothing
+// written), so that a tap calls without a test.
 HostApiFunction g_HostFunctions[kHostApiSlotCount];
+HostApiFunction g_Calls[kHostApiSlotCount];
 
 template <typename Fn>
 Fn HostFunction(int slot) {
-    return reinterpret_cast<Fn>(g_HostFunctions[slot]);
+    return reinterpret_cast<Fn>(g_Calls[slot]);
 }
 
 template <int Answer>
 void Note(std::uint64_t bits) {
     static_assert(Answer >= 0, "every tapped slot has its answer");
-    g_pTappedFrame->answers.bits[Answer] = bits;
-    g_pTappedFrame->asked |= 1u << Answer;
+    g_TappedFrame.answers.bits[Answer] = bits;
+    g_TappedFrame.asked |= 1u << Answer;
 }
 
 std::uint64_t BitsOf(float value) {
@@ -43,16 +47,14 @@ std::uint64_t BitsOf(std::int32_t value) {
 
 template <int Slot>
 int __cdecl TapNoArguments() {
-    const auto fn = HostFunction<IsSituationActiveFn>(Slot);
-    const int answer = fn ? fn() : 0;
+    const int answer = HostFunction<IsSituationActiveFn>(Slot)();
     Note<AnswerOf(Slot)>(BitsOf(static_cast<std::int32_t>(answer)));
     return answer;
 }
 
 template <int Slot>
 int __cdecl TapReference(HostObjectRef* ref) {
-    const auto fn = HostFunction<CheckObjectFn>(Slot);
-    const int answer = fn ? fn(ref) : 0;
+    const int answer = HostFunction<CheckObjectFn>(Slot)(ref);
     Note<AnswerOf(Slot)>(BitsOf(static_cast<std::int32_t>(answer)));
     return answer;
 }
@@ -60,38 +62,31 @@ int __cdecl TapReference(HostObjectRef* ref) {
 template <int Slot, typename Value>
 void __cdecl TapValue(HostObjectRef* ref, Value* value) {
     using Fn = void(__cdecl*)(HostObjectRef*, Value*);
-    if (const auto fn = HostFunction<Fn>(Slot)) {
-        fn(ref, value);
-    }
+    HostFunction<Fn>(Slot)(ref, value);
     Note<AnswerOf(Slot)>(BitsOf(*value));
 }
 
 void __cdecl TapOrientation(HostObjectRef* ref, double* orientation) {
-    if (const auto fn = HostFunction<GetObjectOrientationFn>(kGetObjectOrientation)) {
-        fn(ref, orientation);
-    }
+    HostFunction<GetObjectOrientationFn>(kGetObjectOrientation)(ref, orientation);
     Note<AnswerOf(kGetObjectOrientation, 0)>(BitsOf(orientation[0]));
     Note<AnswerOf(kGetObjectOrientation, 1)>(BitsOf(orientation[1]));
     Note<AnswerOf(kGetObjectOrientation, 2)>(BitsOf(orientation[2]));
 }
 
 void __cdecl TapObjectName(HostObjectRef* ref, char* name, int size) {
-    if (const auto fn = HostFunction<GetObjectNameFn>(kGetObjectName)) {
-        fn(ref, name, size);
-    }
-    RecordedName& recorded = g_pTappedFrame->answers.aircraft;
+    HostFunction<GetObjectNameFn>(kGetObjectName)(ref, name, size);
+    RecordedName& recorded = g_TappedFrame.answers.aircraft;
     const int room = size < kRecordedNameSize ? (size < 0 ? 0 : size) : kRecordedNameSize;
     recorded.length = 0;
     while (recorded.length < room && name[recorded.length] != '\0') {
         ++recorded.length;
     }
     std::memcpy(recorded.bytes, name, static_cast<std::size_t>(recorded.length));
-    g_pTappedFrame->asked |= 1u << kAircraftAnswer;
+    g_TappedFrame.asked |= 1u << kAircraftAnswer;
 }
 
 int __cdecl TapSendMessage(HostMessage* message) {
-    const auto fn = HostFunction<SendMessageFn>(kSendMessage);
-    const int result = fn ? fn(message) : 0;
+    const int result = HostFunction<SendMessageFn>(kSendMessage)(message);
     // The plug-in sends one request, the flaps'.
     if (message->dwItem == FourCC("flap")) {
         Note<AnswerOf(kSendMessage)>(BitsOf(message->lAnswer));
@@ -100,15 +95,27 @@ int __cdecl TapSendMessage(HostMessage* message) {
 }
 
 int __cdecl TapGroundType(void* position) {
-    const auto fn = HostFunction<GetGroundTypeFn>(kGetGroundType);
-    const int answer = fn ? fn(position) : 0;
+    const int answer = HostFunction<GetGroundTypeFn>(kGetGroundType)(position);
     Note<AnswerOf(kGetGroundType)>(BitsOf(static_cast<std::int32_t>(answer)));
     return answer;
 }
 
+// The answers of an empty slot, each of its slot's signature.
+int __cdecl NoAnswer() {
+    return 0;
+}
+template <typename Argument>
+int __cdecl NoAnswerFor(Argument*) {
+    return 0;
+}
+template <typename Value>
+void __cdecl NothingWritten(HostObjectRef*, Value*) {}
+void __cdecl NoNameWritten(HostObjectRef*, char*, int) {}
+
 struct Tap {
     int slot;
     HostApiFunction function;
+    HostApiFunction empty; // called for the slot the host left empty
 };
 
 template <typename Fn>
@@ -117,26 +124,33 @@ HostApiFunction AsEntry(Fn fn) {
 }
 
 const Tap kTaps[] = {
-    {kIsSituationActive, AsEntry(&TapNoArguments<kIsSituationActive>)},
-    {kIsPaused, AsEntry(&TapNoArguments<kIsPaused>)},
-    {kCheckObject, AsEntry(&TapReference<kCheckObject>)},
-    {kGetUserAircraft, AsEntry(&TapReference<kGetUserAircraft>)},
-    {kGetObjectName, AsEntry(&TapObjectName)},
-    {kGetObjectOrientation, AsEntry(&TapOrientation)},
-    {kGetObjectSpeed, AsEntry(&TapValue<kGetObjectSpeed, float>)},
-    {kGetObjectVerticalSpeed, AsEntry(&TapValue<kGetObjectVerticalSpeed, float>)},
-    {kGetOnGround, AsEntry(&TapValue<kGetOnGround, std::int32_t>)},
-    {kIsGearUp, AsEntry(&TapValue<kIsGearUp, std::int32_t>)},
-    {kIsGearDown, AsEntry(&TapValue<kIsGearDown, std::int32_t>)},
-    {kSendMessage, AsEntry(&TapSendMessage)},
-    {kGetGroundType, AsEntry(&TapGroundType)},
+    {kIsSituationActive, AsEntry(&TapNoArguments<kIsSituationActive>), AsEntry(&NoAnswer)},
+    {kIsPaused, AsEntry(&TapNoArguments<kIsPaused>), AsEntry(&NoAnswer)},
+    {kCheckObject, AsEntry(&TapReference<kCheckObject>), AsEntry(&NoAnswerFor<HostObjectRef>)},
+    {kGetUserAircraft, AsEntry(&TapReference<kGetUserAircraft>),
+     AsEntry(&NoAnswerFor<HostObjectRef>)},
+    {kGetObjectName, AsEntry(&TapObjectName), AsEntry(&NoNameWritten)},
+    {kGetObjectOrientation, AsEntry(&TapOrientation), AsEntry(&NothingWritten<double>)},
+    {kGetObjectSpeed, AsEntry(&TapValue<kGetObjectSpeed, float>), AsEntry(&NothingWritten<float>)},
+    {kGetObjectVerticalSpeed, AsEntry(&TapValue<kGetObjectVerticalSpeed, float>),
+     AsEntry(&NothingWritten<float>)},
+    {kGetOnGround, AsEntry(&TapValue<kGetOnGround, std::int32_t>),
+     AsEntry(&NothingWritten<std::int32_t>)},
+    {kIsGearUp, AsEntry(&TapValue<kIsGearUp, std::int32_t>),
+     AsEntry(&NothingWritten<std::int32_t>)},
+    {kIsGearDown, AsEntry(&TapValue<kIsGearDown, std::int32_t>),
+     AsEntry(&NothingWritten<std::int32_t>)},
+    {kSendMessage, AsEntry(&TapSendMessage), AsEntry(&NoAnswerFor<HostMessage>)},
+    {kGetGroundType, AsEntry(&TapGroundType), AsEntry(&NoAnswerFor<void>)},
 };
 
 } // namespace
 
 void InstallHostAnswerTaps() {
     for (const Tap& tap : kTaps) {
-        g_HostFunctions[tap.slot] = g_HostApiTable.pfn[tap.slot];
+        const HostApiFunction host = g_HostApiTable.pfn[tap.slot];
+        g_HostFunctions[tap.slot] = host;
+        g_Calls[tap.slot] = host != nullptr ? host : tap.empty;
         g_HostApiTable.pfn[tap.slot] = tap.function;
     }
 }

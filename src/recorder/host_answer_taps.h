@@ -8,8 +8,9 @@
 
 #include "recorder/recorded_answers.h"
 
-// Where the taps note the answers: the frame being recorded.
-extern FrameNotes* g_pTappedFrame;
+// Where the taps note the answers: the frame being recorded. Its answers stay
+// as the taps left them from frame to frame.
+extern FrameNotes g_TappedFrame;
 
 // Points the answering slots at the taps; the host's functions are kept.
 void InstallHostAnswerTaps();

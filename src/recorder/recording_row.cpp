@@ -1,13 +1,16 @@
 #include "recorder/recording_row.h"
 
+#include <array>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr const char* kEventNames[] = {"end-situation", "start-situation"};
 
 // The widest texts: a number (a double's 16 digits, a 32-bit integer's 11),
-// the name escaped, an event and a refusal with their separators.
+// the name escaped, an event and a refusal with their separators; and the
+// commas that the answers' writer copies whole past its end.
 constexpr std::size_t kWidestNumber = 16;
 constexpr std::size_t kWidestName = EscapedSize(kRecordedNameSize);
 constexpr std::size_t kWidestEvent = sizeof "start-situation;";
@@ -15,7 +18,7 @@ constexpr std::size_t kWidestRefusal = sizeof "create:13=80040201;";
 constexpr std::size_t kWidestPoll = sizeof "00000000:00000000";
 static_assert((kAnswerCount - 1) * (kWidestNumber + 1) + kWidestName + 1 +
                       kMaxEventsPerFrame * kWidestEvent + kMaxRefusalsPerFrame * kWidestRefusal +
-                      kWidestPoll + 4 <=
+                      kWidestPoll + 4 + kAnswerCount <=
                   kLongestRow,
               "a row fits in kLongestRow");
 
@@ -47,31 +50,59 @@ void WriteColumnNames(RecordingText& out) {
     out.Text("event,ff_state,device\n");
 }
 
-bool SameAnswer(const HostAnswers& a, const HostAnswers& b, int answer) {
-    if (answer == kAircraftAnswer) {
-        return a.aircraft.length == b.aircraft.length &&
-               std::memcmp(a.aircraft.bytes, b.aircraft.bytes,
-                           static_cast<std::size_t>(a.aircraft.length)) == 0;
-    }
-    return a.bits[answer] == b.bits[answer];
+bool SameName(const RecordedName& a, const RecordedName& b) {
+    return a.length == b.length &&
+           std::memcmp(a.bytes, b.bytes, static_cast<std::size_t>(a.length)) == 0;
 }
 
-char* WriteHex(char* p, std::uint64_t bits, int digits) {
-    for (int shift = 4 * (digits - 2); shift >= 0; shift -= 8) {
-        std::memcpy(p, &kHexPairs[2 * ((bits >> shift) & 0xFF)], 2);
-        p += 2;
+constexpr FlightValueType TypeOf(int answer) {
+    return kAnswerColumns[static_cast<std::size_t>(answer)].type;
+}
+
+// Whether an answer differs from the one in force: a float's or an integer's
+// bits are the low 32 (the only ones written); the aircraft is compared apart.
+template <int Answer>
+std::uint32_t DiffersBit(const HostAnswers& a, const HostAnswers& b) {
+    if constexpr (TypeOf(Answer) == FlightValueType::Text) {
+        return 0;
+    } else if constexpr (TypeOf(Answer) == FlightValueType::Double) {
+        return static_cast<std::uint32_t>(a.bits[Answer] != b.bits[Answer]) << Answer;
+    } else {
+        return static_cast<std::uint32_t>(static_cast<std::uint32_t>(a.bits[Answer]) !=
+                                          static_cast<std::uint32_t>(b.bits[Answer]))
+               << Answer;
     }
-    return p;
+}
+
+// A bit for each answer whose bits differ, unrolled: this runs every frame.
+template <int... Answers>
+std::uint32_t DifferingBits(const HostAnswers& a, const HostAnswers& b,
+                            std::integer_sequence<int, Answers...>) {
+    return (DiffersBit<Answers>(a, b) | ...);
+}
+
+std::uint32_t DifferingAnswers(const HostAnswers& a, const HostAnswers& b) {
+    return DifferingBits(a, b, std::make_integer_sequence<int, kAnswerCount>{});
+}
+
+// A 32-bit word's 8 hex digits at `p`, a byte's pair at a time.
+char* WriteHex32(char* p, std::uint32_t bits) {
+    std::memcpy(p, &kHexPairs[2 * (bits >> 24)], 2);
+    std::memcpy(p + 2, &kHexPairs[2 * (bits >> 16 & 0xFF)], 2);
+    std::memcpy(p + 4, &kHexPairs[2 * (bits >> 8 & 0xFF)], 2);
+    std::memcpy(p + 6, &kHexPairs[2 * (bits & 0xFF)], 2);
+    return p + 8;
 }
 
 // One answer at `p`, within the row's room; returns its end.
 char* WriteAnswer(char* p, const HostAnswers& answers, int answer) {
     const std::uint64_t bits = answers.bits[answer];
-    switch (kAnswerColumns[answer].type) {
+    switch (TypeOf(answer)) {
     case FlightValueType::Float:
-        return WriteHex(p, bits, 8);
+        return WriteHex32(p, static_cast<std::uint32_t>(bits));
     case FlightValueType::Double:
-        return WriteHex(p, bits, 16);
+        return WriteHex32(WriteHex32(p, static_cast<std::uint32_t>(bits >> 32)),
+                          static_cast<std::uint32_t>(bits));
     case FlightValueType::Int32: {
         RecordingText text(p, kLongestRow);
         text.Int(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
@@ -86,6 +117,33 @@ char* WriteAnswer(char* p, const HostAnswers& answers, int answer) {
         break;
     }
     return p;
+}
+
+// A comma for each answer column: copied whole, then as many taken as needed.
+constexpr std::array<char, kAnswerCount> MakeCommas() {
+    std::array<char, kAnswerCount> commas{};
+    for (char& c : commas) {
+        c = ',';
+    }
+    return commas;
+}
+constexpr std::array<char, kAnswerCount> kCommas = MakeCommas();
+
+// The answers of `write` from `answers`, each followed by its comma; the
+// columns between them empty. Writes up to kAnswerCount bytes past its end.
+char* WriteAnswers(char* p, const HostAnswers& answers, std::uint32_t write) {
+    int column = 0;
+    while (write != 0) {
+        const int answer = __builtin_ctz(write);
+        write &= write - 1;
+        std::memcpy(p, kCommas.data(), kCommas.size());
+        p += answer - column;
+        p = WriteAnswer(p, answers, answer);
+        *p++ = ',';
+        column = answer + 1;
+    }
+    std::memcpy(p, kCommas.data(), kCommas.size());
+    return p + (kAnswerCount - column);
 }
 
 void WriteRefusals(RecordingText& out, const FrameNotes& frame) {
@@ -144,20 +202,22 @@ void WriteEventNames(RecordingText& out, const HostEvent* events, int count) {
 
 void WriteRecordingRow(RecordingText& out, const FrameNotes& frame, HostAnswers& carried,
                        bool firstRow) {
-    // The answers to write: every one on the first row, else those asked that
-    // changed.
+    // The answers asked that changed (every one asked, on the first row) are
+    // taken into `carried`; the row has those, or every answer on the first.
     const HostAnswers& answers = frame.answers;
-    std::uint32_t write = firstRow ? ~0u : 0u;
-    for (int answer = 0; answer < kAnswerCount; ++answer) {
-        const bool asked = (frame.asked >> answer & 1u) != 0;
-        if (asked && (firstRow || !SameAnswer(answers, carried, answer))) {
-            write |= 1u << answer;
-            if (answer == kAircraftAnswer) {
-                carried.aircraft = answers.aircraft;
-            } else {
-                carried.bits[answer] = answers.bits[answer];
-            }
-        }
+    constexpr std::uint32_t kAircraftBit = 1u << kAircraftAnswer;
+    constexpr std::uint32_t kEveryAnswer = kAnswerCount == 32 ? ~0u : (1u << kAnswerCount) - 1;
+    std::uint32_t changed = firstRow ? kEveryAnswer : DifferingAnswers(answers, carried);
+    if ((frame.asked & kAircraftBit) != 0 && !SameName(answers.aircraft, carried.aircraft)) {
+        changed |= kAircraftBit;
+    }
+    const std::uint32_t taken = frame.asked & changed;
+    for (std::uint32_t rest = taken & ~kAircraftBit; rest != 0; rest &= rest - 1) {
+        const int answer = __builtin_ctz(rest);
+        carried.bits[answer] = answers.bits[answer];
+    }
+    if ((taken & kAircraftBit) != 0) {
+        carried.aircraft = answers.aircraft;
     }
     // The room of the longest row is claimed once, so that the answers of
     // every frame are written without a test per byte.
@@ -166,11 +226,11 @@ void WriteRecordingRow(RecordingText& out, const FrameNotes& frame, HostAnswers&
         out.MarkOverflowed();
         return;
     }
-    for (int answer = 0; answer < kAnswerCount; ++answer) {
-        if ((write >> answer & 1u) != 0) {
-            p = WriteAnswer(p, carried, answer);
-        }
-        *p++ = ',';
+    p = WriteAnswers(p, carried, firstRow ? kEveryAnswer : taken);
+    if (frame.eventCount == 0 && !frame.polled && frame.refusalCount == 0) {
+        std::memcpy(p, ",,\n", 3);
+        out.Advance(p + 3);
+        return;
     }
     out.Advance(p);
     WriteEventNames(out, frame.events, frame.eventCount);
