@@ -2,6 +2,7 @@
 
 #include "host/host_api.h"
 
+#include <bit>
 #include <cstring>
 
 FrameNotes g_TappedFrame = {};
@@ -19,43 +20,36 @@ HostApiFunction g_Calls[kHostApiSlotCount];
 
 template <typename Fn>
 Fn HostFunction(int slot) {
-    return reinterpret_cast<Fn>(g_Calls[slot]);
+    // Called through a register: GCC would otherwise call through the table's
+    // word itself, which the frame benchmark times at twice the recording's
+    // cost under Wine.
+    HostApiFunction fn = g_Calls[slot];
+    asm("" : "+r"(fn));
+    return reinterpret_cast<Fn>(fn);
 }
 
-template <int Answer>
-void Note(std::uint64_t bits) {
+// An answer's bits, as the host gave them: a 32-bit value into the low half of
+// its word (the high half stays 0 for the load), a double whole.
+template <int Answer, typename Value>
+void Note(Value value) {
     static_assert(Answer >= 0, "every tapped slot has its answer");
-    g_TappedFrame.answers.bits[Answer] = bits;
+    static_assert(sizeof value == 4 || sizeof value == 8, "a float, a double or a 32-bit integer");
+    static_assert(std::endian::native == std::endian::little, "the low half comes first");
+    std::memcpy(&g_TappedFrame.answers.bits[Answer], &value, sizeof value);
     g_TappedFrame.asked |= 1u << Answer;
-}
-
-std::uint64_t BitsOf(float value) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-std::uint64_t BitsOf(double value) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-std::uint64_t BitsOf(std::int32_t value) {
-    return static_cast<std::uint32_t>(value);
 }
 
 template <int Slot>
 int __cdecl TapNoArguments() {
     const int answer = HostFunction<IsSituationActiveFn>(Slot)();
-    Note<AnswerOf(Slot)>(BitsOf(static_cast<std::int32_t>(answer)));
+    Note<AnswerOf(Slot)>(static_cast<std::int32_t>(answer));
     return answer;
 }
 
 template <int Slot>
 int __cdecl TapReference(HostObjectRef* ref) {
     const int answer = HostFunction<CheckObjectFn>(Slot)(ref);
-    Note<AnswerOf(Slot)>(BitsOf(static_cast<std::int32_t>(answer)));
+    Note<AnswerOf(Slot)>(static_cast<std::int32_t>(answer));
     return answer;
 }
 
@@ -63,14 +57,14 @@ template <int Slot, typename Value>
 void __cdecl TapValue(HostObjectRef* ref, Value* value) {
     using Fn = void(__cdecl*)(HostObjectRef*, Value*);
     HostFunction<Fn>(Slot)(ref, value);
-    Note<AnswerOf(Slot)>(BitsOf(*value));
+    Note<AnswerOf(Slot)>(*value);
 }
 
 void __cdecl TapOrientation(HostObjectRef* ref, double* orientation) {
     HostFunction<GetObjectOrientationFn>(kGetObjectOrientation)(ref, orientation);
-    Note<AnswerOf(kGetObjectOrientation, 0)>(BitsOf(orientation[0]));
-    Note<AnswerOf(kGetObjectOrientation, 1)>(BitsOf(orientation[1]));
-    Note<AnswerOf(kGetObjectOrientation, 2)>(BitsOf(orientation[2]));
+    Note<AnswerOf(kGetObjectOrientation, 0)>(orientation[0]);
+    Note<AnswerOf(kGetObjectOrientation, 1)>(orientation[1]);
+    Note<AnswerOf(kGetObjectOrientation, 2)>(orientation[2]);
 }
 
 void __cdecl TapObjectName(HostObjectRef* ref, char* name, int size) {
@@ -89,14 +83,14 @@ int __cdecl TapSendMessage(HostMessage* message) {
     const int result = HostFunction<SendMessageFn>(kSendMessage)(message);
     // The plug-in sends one request, the flaps'.
     if (message->dwItem == FourCC("flap")) {
-        Note<AnswerOf(kSendMessage)>(BitsOf(message->lAnswer));
+        Note<AnswerOf(kSendMessage)>(message->lAnswer);
     }
     return result;
 }
 
 int __cdecl TapGroundType(void* position) {
     const int answer = HostFunction<GetGroundTypeFn>(kGetGroundType)(position);
-    Note<AnswerOf(kGetGroundType)>(BitsOf(static_cast<std::int32_t>(answer)));
+    Note<AnswerOf(kGetGroundType)>(static_cast<std::int32_t>(answer));
     return answer;
 }
 

@@ -2,7 +2,8 @@
 
 #include <array>
 #include <cstring>
-#include <utility>
+
+#include <emmintrin.h>
 
 namespace {
 
@@ -59,30 +60,43 @@ constexpr FlightValueType TypeOf(int answer) {
     return kAnswerColumns[static_cast<std::size_t>(answer)].type;
 }
 
-// Whether an answer differs from the one in force: a float's or an integer's
-// bits are the low 32 (the only ones written); the aircraft is compared apart.
-template <int Answer>
-std::uint32_t DiffersBit(const HostAnswers& a, const HostAnswers& b) {
-    if constexpr (TypeOf(Answer) == FlightValueType::Text) {
-        return 0;
-    } else if constexpr (TypeOf(Answer) == FlightValueType::Double) {
-        return static_cast<std::uint32_t>(a.bits[Answer] != b.bits[Answer]) << Answer;
-    } else {
-        return static_cast<std::uint32_t>(static_cast<std::uint32_t>(a.bits[Answer]) !=
-                                          static_cast<std::uint32_t>(b.bits[Answer]))
-               << Answer;
-    }
+constexpr std::uint32_t kEveryAnswer = kAnswerCount == 32 ? ~0u : (1u << kAnswerCount) - 1;
+
+// Whether each 32-bit half of `a` equals that of `b`, for two answers.
+__m128i EqualHalves(const std::uint64_t* a, const std::uint64_t* b) {
+    return _mm_cmpeq_epi32(_mm_loadu_si128(reinterpret_cast<const __m128i*>(a)),
+                           _mm_loadu_si128(reinterpret_cast<const __m128i*>(b)));
 }
 
-// A bit for each answer whose bits differ, unrolled: this runs every frame.
-template <int... Answers>
-std::uint32_t DifferingBits(const HostAnswers& a, const HostAnswers& b,
-                            std::integer_sequence<int, Answers...>) {
-    return (DiffersBit<Answers>(a, b) | ...);
+// For four answers, a lane each: all ones when both their halves are equal.
+__m128i SameOfFour(const std::uint64_t* a, const std::uint64_t* b) {
+    const __m128 first = _mm_castsi128_ps(EqualHalves(a, b));
+    const __m128 second = _mm_castsi128_ps(EqualHalves(a + 2, b + 2));
+    const __m128 lows = _mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0));
+    const __m128 highs = _mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1));
+    return _mm_castps_si128(_mm_and_ps(lows, highs));
 }
 
+// A bit for each of sixteen answers whose bits are the same: the lanes packed
+// to a byte each, and their top bits taken.
+std::uint32_t SameOfSixteen(const std::uint64_t* a, const std::uint64_t* b) {
+    const __m128i first = _mm_packs_epi32(SameOfFour(a, b), SameOfFour(a + 4, b + 4));
+    const __m128i second = _mm_packs_epi32(SameOfFour(a + 8, b + 8), SameOfFour(a + 12, b + 12));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(first, second)));
+}
+
+// A bit for each answer whose bits differ: the comparison every frame makes,
+// sixteen answers at a time.
 std::uint32_t DifferingAnswers(const HostAnswers& a, const HostAnswers& b) {
-    return DifferingBits(a, b, std::make_integer_sequence<int, kAnswerCount>{});
+    std::uint32_t same = 0;
+    int answer = 0;
+    for (; answer + 16 <= kAnswerCount; answer += 16) {
+        same |= SameOfSixteen(a.bits + answer, b.bits + answer) << answer;
+    }
+    for (; answer < kAnswerCount; ++answer) {
+        same |= static_cast<std::uint32_t>(a.bits[answer] == b.bits[answer]) << answer;
+    }
+    return ~same & kEveryAnswer;
 }
 
 // A 32-bit word's 8 hex digits at `p`, a byte's pair at a time.
@@ -129,16 +143,26 @@ constexpr std::array<char, kAnswerCount> MakeCommas() {
 }
 constexpr std::array<char, kAnswerCount> kCommas = MakeCommas();
 
-// The answers of `write` from `answers`, each followed by its comma; the
-// columns between them empty. Writes up to kAnswerCount bytes past its end.
-char* WriteAnswers(char* p, const HostAnswers& answers, std::uint32_t write) {
+// The answers of `write` as `carried` holds them, each followed by its comma,
+// the columns between them empty; those of `take` are first taken into
+// `carried` from `answers`. Writes up to kAnswerCount bytes past its end.
+char* WriteAnswers(char* p, const HostAnswers& answers, HostAnswers& carried, std::uint32_t write,
+                   std::uint32_t take) {
     int column = 0;
     while (write != 0) {
         const int answer = __builtin_ctz(write);
-        write &= write - 1;
+        const std::uint32_t bit = write & (0u - write);
+        write ^= bit;
+        if ((take & bit) != 0) {
+            if (answer == kAircraftAnswer) {
+                carried.aircraft = answers.aircraft;
+            } else {
+                carried.bits[answer] = answers.bits[answer];
+            }
+        }
         std::memcpy(p, kCommas.data(), kCommas.size());
         p += answer - column;
-        p = WriteAnswer(p, answers, answer);
+        p = WriteAnswer(p, carried, answer);
         *p++ = ',';
         column = answer + 1;
     }
@@ -204,21 +228,15 @@ void WriteRecordingRow(RecordingText& out, const FrameNotes& frame, HostAnswers&
                        bool firstRow) {
     // The answers asked that changed (every one asked, on the first row) are
     // taken into `carried`; the row has those, or every answer on the first.
+    // Taken as they are written: a frame's changed answers are read once.
     const HostAnswers& answers = frame.answers;
     constexpr std::uint32_t kAircraftBit = 1u << kAircraftAnswer;
-    constexpr std::uint32_t kEveryAnswer = kAnswerCount == 32 ? ~0u : (1u << kAnswerCount) - 1;
-    std::uint32_t changed = firstRow ? kEveryAnswer : DifferingAnswers(answers, carried);
+    std::uint32_t changed =
+        firstRow ? kEveryAnswer : DifferingAnswers(answers, carried) & ~kAircraftBit;
     if ((frame.asked & kAircraftBit) != 0 && !SameName(answers.aircraft, carried.aircraft)) {
         changed |= kAircraftBit;
     }
     const std::uint32_t taken = frame.asked & changed;
-    for (std::uint32_t rest = taken & ~kAircraftBit; rest != 0; rest &= rest - 1) {
-        const int answer = __builtin_ctz(rest);
-        carried.bits[answer] = answers.bits[answer];
-    }
-    if ((taken & kAircraftBit) != 0) {
-        carried.aircraft = answers.aircraft;
-    }
     // The room of the longest row is claimed once, so that the answers of
     // every frame are written without a test per byte.
     char* p = out.Claim(kLongestRow);
@@ -226,7 +244,7 @@ void WriteRecordingRow(RecordingText& out, const FrameNotes& frame, HostAnswers&
         out.MarkOverflowed();
         return;
     }
-    p = WriteAnswers(p, carried, firstRow ? kEveryAnswer : taken);
+    p = WriteAnswers(p, answers, carried, firstRow ? kEveryAnswer : taken, taken);
     if (frame.eventCount == 0 && !frame.polled && frame.refusalCount == 0) {
         std::memcpy(p, ",,\n", 3);
         out.Advance(p + 3);
