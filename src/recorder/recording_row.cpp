@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstring>
+#include <utility>
 
 #include <emmintrin.h>
 
@@ -10,8 +11,7 @@ namespace {
 constexpr const char* kEventNames[] = {"end-situation", "start-situation"};
 
 // The widest texts: a number (a double's 16 digits, a 32-bit integer's 11),
-// the name escaped, an event and a refusal with their separators; and the
-// commas that the answers' writer copies whole past its end.
+// the name escaped, an event and a refusal with their separators.
 constexpr std::size_t kWidestNumber = 16;
 constexpr std::size_t kWidestName = EscapedSize(kRecordedNameSize);
 constexpr std::size_t kWidestEvent = sizeof "start-situation;";
@@ -19,7 +19,7 @@ constexpr std::size_t kWidestRefusal = sizeof "create:13=80040201;";
 constexpr std::size_t kWidestPoll = sizeof "00000000:00000000";
 static_assert((kAnswerCount - 1) * (kWidestNumber + 1) + kWidestName + 1 +
                       kMaxEventsPerFrame * kWidestEvent + kMaxRefusalsPerFrame * kWidestRefusal +
-                      kWidestPoll + 4 + kAnswerCount <=
+                      kWidestPoll + 4 <=
                   kLongestRow,
               "a row fits in kLongestRow");
 
@@ -108,66 +108,74 @@ char* WriteHex32(char* p, std::uint32_t bits) {
     return p + 8;
 }
 
-// One answer at `p`, within the row's room; returns its end.
-char* WriteAnswer(char* p, const HostAnswers& answers, int answer) {
-    const std::uint64_t bits = answers.bits[answer];
-    switch (TypeOf(answer)) {
-    case FlightValueType::Float:
-        return WriteHex32(p, static_cast<std::uint32_t>(bits));
-    case FlightValueType::Double:
-        return WriteHex32(WriteHex32(p, static_cast<std::uint32_t>(bits >> 32)),
-                          static_cast<std::uint32_t>(bits));
-    case FlightValueType::Int32: {
-        RecordingText text(p, kLongestRow);
-        text.Int(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
-        return p + text.Size();
+// An integer's decimal text at `p`, within the row's room; returns its end.
+char* WriteInt(char* p, std::uint64_t bits) {
+    RecordingText text(p, kLongestRow);
+    text.Int(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+    return p + text.Size();
+}
+
+// One column of the row: its answer when `write` has it, taken from `from`
+// into `carried` (which may be `from`), then the comma. The column's type is
+// known here, so that each column of every frame is a test and a comma.
+template <int Answer>
+[[gnu::always_inline]] inline char* WriteColumn(char* p, const HostAnswers& from,
+                                                HostAnswers& carried, std::uint32_t write) {
+    if ((write >> Answer & 1u) != 0) {
+        if constexpr (TypeOf(Answer) == FlightValueType::Text) {
+            if (&from != &carried) {
+                carried.aircraft = from.aircraft;
+            }
+            RecordingText text(p, kLongestRow);
+            text.Escaped(carried.aircraft.bytes, static_cast<std::size_t>(carried.aircraft.length));
+            p += text.Size();
+        } else {
+            const std::uint64_t bits = from.bits[Answer];
+            carried.bits[Answer] = bits;
+            if constexpr (TypeOf(Answer) == FlightValueType::Float) {
+                p = WriteHex32(p, static_cast<std::uint32_t>(bits));
+            } else if constexpr (TypeOf(Answer) == FlightValueType::Double) {
+                p = WriteHex32(WriteHex32(p, static_cast<std::uint32_t>(bits >> 32)),
+                               static_cast<std::uint32_t>(bits));
+            } else {
+                static_assert(TypeOf(Answer) == FlightValueType::Int32, "an answer's type");
+                p = WriteInt(p, bits);
+            }
+        }
     }
-    case FlightValueType::Text: {
-        RecordingText text(p, kLongestRow);
-        text.Escaped(answers.aircraft.bytes, static_cast<std::size_t>(answers.aircraft.length));
-        return p + text.Size();
-    }
-    case FlightValueType::EventNames:
-        break;
-    }
+    *p = ',';
+    return p + 1;
+}
+
+template <int... Answers>
+char* WriteColumns(char* p, const HostAnswers& from, HostAnswers& carried, std::uint32_t write,
+                   std::integer_sequence<int, Answers...>) {
+    ((p = WriteColumn<Answers>(p, from, carried, write)), ...);
     return p;
 }
 
-// A comma for each answer column: copied whole, then as many taken as needed.
-constexpr std::array<char, kAnswerCount> MakeCommas() {
-    std::array<char, kAnswerCount> commas{};
-    for (char& c : commas) {
-        c = ',';
+// The answers of `write`, each followed by its comma, the columns between
+// them empty; each written is first taken into `carried` from `from`.
+char* WriteAnswers(char* p, const HostAnswers& from, HostAnswers& carried, std::uint32_t write) {
+    if (write == 0) {
+        std::memset(p, ',', kAnswerCount);
+        return p + kAnswerCount;
     }
-    return commas;
+    return WriteColumns(p, from, carried, write, std::make_integer_sequence<int, kAnswerCount>{});
 }
-constexpr std::array<char, kAnswerCount> kCommas = MakeCommas();
 
-// The answers of `write` as `carried` holds them, each followed by its comma,
-// the columns between them empty; those of `take` are first taken into
-// `carried` from `answers`. Writes up to kAnswerCount bytes past its end.
-char* WriteAnswers(char* p, const HostAnswers& answers, HostAnswers& carried, std::uint32_t write,
-                   std::uint32_t take) {
-    int column = 0;
-    while (write != 0) {
-        const int answer = __builtin_ctz(write);
-        const std::uint32_t bit = write & (0u - write);
-        write ^= bit;
-        if ((take & bit) != 0) {
-            if (answer == kAircraftAnswer) {
-                carried.aircraft = answers.aircraft;
-            } else {
-                carried.bits[answer] = answers.bits[answer];
-            }
+// The answers of `take` into `carried`.
+void TakeAnswers(const HostAnswers& answers, HostAnswers& carried, std::uint32_t take) {
+    for (int answer = 0; answer < kAnswerCount; ++answer) {
+        if ((take >> answer & 1u) == 0) {
+            continue;
         }
-        std::memcpy(p, kCommas.data(), kCommas.size());
-        p += answer - column;
-        p = WriteAnswer(p, carried, answer);
-        *p++ = ',';
-        column = answer + 1;
+        if (answer == kAircraftAnswer) {
+            carried.aircraft = answers.aircraft;
+        } else {
+            carried.bits[answer] = answers.bits[answer];
+        }
     }
-    std::memcpy(p, kCommas.data(), kCommas.size());
-    return p + (kAnswerCount - column);
 }
 
 void WriteRefusals(RecordingText& out, const FrameNotes& frame) {
@@ -227,8 +235,8 @@ void WriteEventNames(RecordingText& out, const HostEvent* events, int count) {
 void WriteRecordingRow(RecordingText& out, const FrameNotes& frame, HostAnswers& carried,
                        bool firstRow) {
     // The answers asked that changed (every one asked, on the first row) are
-    // taken into `carried`; the row has those, or every answer on the first.
-    // Taken as they are written: a frame's changed answers are read once.
+    // taken into `carried` as they are written; the first row has every
+    // answer, those not asked as `carried` holds them.
     const HostAnswers& answers = frame.answers;
     constexpr std::uint32_t kAircraftBit = 1u << kAircraftAnswer;
     std::uint32_t changed =
@@ -244,7 +252,12 @@ void WriteRecordingRow(RecordingText& out, const FrameNotes& frame, HostAnswers&
         out.MarkOverflowed();
         return;
     }
-    p = WriteAnswers(p, answers, carried, firstRow ? kEveryAnswer : taken, taken);
+    if (firstRow) {
+        TakeAnswers(answers, carried, taken);
+        p = WriteAnswers(p, carried, carried, kEveryAnswer);
+    } else {
+        p = WriteAnswers(p, answers, carried, taken);
+    }
     if (frame.eventCount == 0 && !frame.polled && frame.refusalCount == 0) {
         std::memcpy(p, ",,\n", 3);
         out.Advance(p + 3);
