@@ -153,13 +153,17 @@ void ClearFrame(FrameNotes& frame) {
 bool HostRunsIn(const HostAnswers& answers) {
     constexpr int kActive = AnswerOf(host_slot::kIsSituationActive);
     constexpr int kPaused = AnswerOf(host_slot::kIsPaused);
-    return answers.bits[kActive] != 0 && answers.bits[kPaused] == 0;
+    return static_cast<std::uint32_t>(answers.bits[kActive]) != 0 &&
+           static_cast<std::uint32_t>(answers.bits[kPaused]) == 0;
 }
 
 void EndFrame() {
     Recorder& r = g_Recorder;
-    if (g_TappedFrame.asked & (1u << AnswerOf(host_slot::kGetUserAircraft))) {
-        r.aircraftAsked = true;
+    // The header, written after the first frame, says whether it asked.
+    const bool firstFrame = r.phase == Phase::WaitingForFile;
+    if (firstFrame) {
+        r.aircraftAsked =
+            (g_TappedFrame.asked & (1u << AnswerOf(host_slot::kGetUserAircraft))) != 0;
     }
     RecordingText out(r.buffer + r.used, kBufferSize - r.used);
     WriteRecordingRow(out, g_TappedFrame, r.carried, r.firstRow);
@@ -170,7 +174,7 @@ void EndFrame() {
     r.used += out.Size();
     r.firstRow = false;
     ClearFrame(g_TappedFrame);
-    if (r.phase == Phase::WaitingForFile) {
+    if (firstFrame) {
         OpenRecording();
         if (r.phase == Phase::Off) {
             return;
@@ -251,9 +255,8 @@ void __cdecl RecordingIdle(float fFrameTime) {
         DLLIdle(fFrameTime);
         return;
     }
-    std::uint32_t bits;
-    std::memcpy(&bits, &fFrameTime, sizeof bits);
-    g_TappedFrame.answers.bits[kFrameTimeAnswer] = bits;
+    // Into the low half of its word, as the taps note 32-bit answers.
+    std::memcpy(&g_TappedFrame.answers.bits[kFrameTimeAnswer], &fFrameTime, sizeof fFrameTime);
     g_TappedFrame.asked |= 1u << kFrameTimeAnswer;
     DLLIdle(fFrameTime);
     if (r.phase != Phase::Off) {

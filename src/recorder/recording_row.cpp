@@ -108,6 +108,23 @@ char* WriteHex32(char* p, std::uint32_t bits) {
     return p + 8;
 }
 
+// A 64-bit word's 16 hex digits at `p`, all at once: its bytes reversed (the
+// most significant first), each split into its two nibbles, each nibble made
+// a digit.
+char* WriteHex64(char* p, std::uint64_t bits) {
+    __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&bits));
+    bytes = _mm_shufflelo_epi16(bytes, _MM_SHUFFLE(0, 1, 2, 3));
+    bytes = _mm_or_si128(_mm_srli_epi16(bytes, 8), _mm_slli_epi16(bytes, 8));
+    const __m128i nibble = _mm_set1_epi8(0x0F);
+    const __m128i nibbles = _mm_unpacklo_epi8(_mm_and_si128(_mm_srli_epi16(bytes, 4), nibble),
+                                              _mm_and_si128(bytes, nibble));
+    const __m128i letters =
+        _mm_and_si128(_mm_cmpgt_epi8(nibbles, _mm_set1_epi8(9)), _mm_set1_epi8('a' - '0' - 10));
+    const __m128i digits = _mm_add_epi8(_mm_add_epi8(nibbles, _mm_set1_epi8('0')), letters);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p), digits);
+    return p + 16;
+}
+
 // An integer's decimal text at `p`, within the row's room; returns its end.
 char* WriteInt(char* p, std::uint64_t bits) {
     RecordingText text(p, kLongestRow);
@@ -135,8 +152,7 @@ template <int Answer>
             if constexpr (TypeOf(Answer) == FlightValueType::Float) {
                 p = WriteHex32(p, static_cast<std::uint32_t>(bits));
             } else if constexpr (TypeOf(Answer) == FlightValueType::Double) {
-                p = WriteHex32(WriteHex32(p, static_cast<std::uint32_t>(bits >> 32)),
-                               static_cast<std::uint32_t>(bits));
+                p = WriteHex64(p, bits);
             } else {
                 static_assert(TypeOf(Answer) == FlightValueType::Int32, "an answer's type");
                 p = WriteInt(p, bits);
