@@ -122,7 +122,13 @@ RecordingHeader HeaderNow() {
 // The file of this load: named once the first frame has found the aircraft.
 void OpenRecording() {
     Recorder& r = g_Recorder;
-    RemoveOldRecordings(r.folder, r.keep);
+    RecordingPath stuck;
+    if (!RemoveOldRecordings(r.folder, r.keep, stuck)) {
+        // The new recording still starts: only more old ones stay than asked.
+        const DWORD error = GetLastError();
+        LogFormat("***** recording : cannot remove the old recording %s : %s (error %lu)", stuck,
+                  SystemErrorText(error), static_cast<unsigned long>(error));
+    }
     const RecordedName& aircraft = r.carried.aircraft;
     RecordingFilePath(r.folder, r.loaded, aircraft.bytes, static_cast<std::size_t>(aircraft.length),
                       r.file);

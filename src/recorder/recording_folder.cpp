@@ -117,20 +117,22 @@ bool MakeRecordingsFolder(const RecordingPath& folder) {
     return false;
 }
 
-void RemoveOldRecordings(const RecordingPath& folder, UINT keep) {
+bool RemoveOldRecordings(const RecordingPath& folder, UINT keep, RecordingPath& stuck) {
     for (;;) {
         const FolderCensus census = TakeCensus(folder);
         if (census.count < keep && census.bytes < kRecordingSizeLimit) {
-            return;
+            return true;
         }
         if (census.count == 0) {
-            return;
+            return true;
         }
-        RecordingPath oldest;
-        if (std::snprintf(oldest, sizeof oldest, "%s/%s", folder, census.oldest) >=
-                static_cast<int>(sizeof oldest) ||
-            !DeleteFileA(oldest)) {
-            return;
+        if (std::snprintf(stuck, sizeof stuck, "%s/%s", folder, census.oldest) >=
+            static_cast<int>(sizeof stuck)) {
+            SetLastError(ERROR_FILENAME_EXCED_RANGE);
+            return false;
+        }
+        if (!DeleteFileA(stuck)) {
+            return false;
         }
     }
 }

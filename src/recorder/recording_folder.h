@@ -38,8 +38,9 @@ bool MakeRecordingsFolder(const RecordingPath& folder);
 
 // Removes the oldest recordings of `folder` until fewer than `keep` remain
 // and those left add up to less than the size limit. A file that cannot be
-// removed ends the removal.
-void RemoveOldRecordings(const RecordingPath& folder, UINT keep);
+// removed ends the removal (no newer one is removed in its stead): false, with
+// its path in `stuck` and the last error set.
+bool RemoveOldRecordings(const RecordingPath& folder, UINT keep, RecordingPath& stuck);
 
 // What a system error code means, in a few words.
 const char* SystemErrorText(DWORD error);

@@ -1,12 +1,16 @@
 // Faults of the recorder never reach the forces: a folder that cannot be
-// made, a folder too deep for the file's path, a read-only folder, a disk
-// that fills. Each writes one log line saying what failed and why, turns
-// recording off for the load, and leaves every device call, message and
-// other log line as with recording off.
+// made, a folder too deep for the file's path, a file name already taken, an
+// old recording that cannot be removed, a read-only folder, a disk that
+// fills. Each writes one log line saying what failed and why, turns recording
+// off for the load (but for the old recording, which only stays), and leaves
+// every device call, message and other log line as with recording off.
 #include "tests/recorder/recorder_fixture.h"
+
+#include "platform/win32.h"
 
 #include <gmock/gmock.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #ifdef __linux__
@@ -29,9 +33,9 @@ class RecorderFault : public RecorderFlight {
 protected:
     // Flies with recording off, then on, and gives the recorder's own log
     // lines after checking that nothing else differs.
-    std::vector<std::string> FaultLines(const FlightScript& flight = Circuit()) {
-        const Outcome off = Fly(Ini(0), flight);
-        const Outcome on = Fly(Ini(1), flight);
+    std::vector<std::string> FaultLines(const FlightScript& flight = Circuit(), int keep = -1) {
+        const Outcome off = Fly(Ini(0, keep), flight);
+        const Outcome on = Fly(Ini(1, keep), flight);
         EXPECT_EQ(on.calls, off.calls);
         EXPECT_EQ(on.messages, off.messages);
         EXPECT_EQ(WithoutRecorderLines(on.log), off.log);
@@ -73,6 +77,85 @@ TEST_F(RecorderFault, AFolderTooDeepForTheRecordingsPathTurnsRecordingOff) {
         ::testing::ElementsAre(::testing::StartsWith(
             "***** recording off : the path is too long for recordings below " + dir.directory())));
     EXPECT_FALSE(std::filesystem::exists(deep / "Modules/Pc/Haptiwing-flights"));
+}
+
+// The recordings' names of the Cessna loaded at each millisecond from `from`
+// to `to` (of one day).
+std::vector<std::string> NamesLoadedBetween(const SYSTEMTIME& from, const SYSTEMTIME& to) {
+    const auto millisecond = [](const SYSTEMTIME& t) {
+        return ((t.wHour * 60 + t.wMinute) * 60 + t.wSecond) * 1000 + t.wMilliseconds;
+    };
+    std::vector<std::string> names;
+    for (int at = millisecond(from); at <= millisecond(to); ++at) {
+        char name[64];
+        std::snprintf(name, sizeof name, "%04u%02u%02u-%02d%02d%02d-%03d_Cessna_172.csv",
+                      from.wYear, from.wMonth, from.wDay, at / 3600000, at / 60000 % 60,
+                      at / 1000 % 60, at % 1000);
+        names.push_back(name);
+    }
+    return names;
+}
+
+TEST_F(RecorderFault, ANameAlreadyTakenTurnsRecordingOffAndTheFileIsLeftAlone) {
+    // Every name the load could give its recording is taken before its first
+    // frame; enough recordings are kept that none of them is removed.
+    constexpr int kKeep = 100000;
+    const Outcome off = Fly(Ini(0, kKeep));
+    std::filesystem::create_directories(FlightsFolder());
+    SYSTEMTIME before;
+    SYSTEMTIME after;
+    GetLocalTime(&before);
+    std::vector<std::string> taken;
+    const Outcome on =
+        Fly(Ini(1, kKeep), [&](standin::PluginSession& plugin, standin::StandInHost& host) {
+            GetLocalTime(&after);
+            taken = NamesLoadedBetween(before, after);
+            for (const std::string& name : taken) {
+                testing_support::WriteFile(FlightsFolder() + "/" + name, "another program's\n");
+            }
+            FlyTheCircuit(plugin, host);
+        });
+    if (after.wDay != before.wDay) {
+        GTEST_SKIP() << "the load went past midnight";
+    }
+    EXPECT_EQ(on.calls, off.calls);
+    EXPECT_EQ(on.messages, off.messages);
+    EXPECT_EQ(WithoutRecorderLines(on.log), off.log);
+    EXPECT_THAT(
+        RecorderLines(on.log),
+        ::testing::ElementsAre(MatchesRegex(
+            "\\*\\*\\*\\*\\* recording off : cannot create " + RegexQuoted(FlightsFolder()) +
+            "/[0-9]{8}-[0-9]{6}-[0-9]{3}_Cessna_172\\.csv : a file of that name exists "
+            "\\(error 80\\)")));
+    EXPECT_EQ(FolderNames(), taken);
+    for (const std::string& name : taken) {
+        EXPECT_EQ(testing_support::ReadFile(FlightsFolder() + "/" + name), "another program's\n");
+    }
+}
+
+TEST_F(RecorderFault, AnOldRecordingThatCannotBeRemovedStaysAndIsSaidOnce) {
+    // Two are kept: the oldest, read-only, cannot go; the one after it is not
+    // removed in its stead, and the new recording starts beside both.
+    std::filesystem::create_directories(FlightsFolder());
+    const std::string oldest = FlightsFolder() + "/20000101-000000-000_Old.csv";
+    const std::string older = FlightsFolder() + "/20000101-000000-001_Old.csv";
+    testing_support::WriteFile(oldest, "oldest\n");
+    testing_support::WriteFile(older, "older\n");
+    namespace fs = std::filesystem;
+    const fs::perms writable =
+        fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+    fs::permissions(oldest, writable, fs::perm_options::remove);
+    const std::vector<std::string> lines = FaultLines(Circuit(), 2);
+    fs::permissions(oldest, fs::perms::owner_write, fs::perm_options::add);
+    EXPECT_THAT(lines,
+                ::testing::ElementsAre("***** recording : cannot remove the old recording " +
+                                           oldest + " : access denied (error 5)",
+                                       ::testing::StartsWith("===== recording the flight to ")));
+    const std::vector<std::string> names = FolderNames();
+    ASSERT_EQ(names.size(), 3u);
+    EXPECT_EQ(names[0], "20000101-000000-000_Old.csv");
+    EXPECT_EQ(names[1], "20000101-000000-001_Old.csv");
+    EXPECT_EQ(testing_support::ReadFile(older), "older\n");
 }
 
 #ifdef __linux__

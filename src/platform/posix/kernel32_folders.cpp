@@ -90,9 +90,12 @@ DWORD GetFileAttributesA(LPCSTR lpFileName) {
     return S_ISDIR(info.st_mode) ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL;
 }
 
+// Windows refuses to delete a folder or a read-only file (one that no one
+// may write, here).
 BOOL DeleteFileA(LPCSTR lpFileName) {
     struct stat info {};
-    if (lpFileName != nullptr && ::stat(lpFileName, &info) == 0 && S_ISDIR(info.st_mode)) {
+    if (lpFileName != nullptr && ::stat(lpFileName, &info) == 0 &&
+        (S_ISDIR(info.st_mode) || (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0)) {
         SetLastError(ERROR_ACCESS_DENIED);
         return FALSE;
     }
