@@ -7,6 +7,7 @@
 #include "recorder/host_answer_taps.h"
 #include "recorder/recording_folder.h"
 #include "recorder/recording_row.h"
+#include "recorder/recording_size_limit.h"
 #include "support/config.h"
 #include "support/log_file.h"
 #include "support/plugin_state.h"
@@ -20,7 +21,6 @@ constexpr std::size_t kFlushAt = 96 * 1024;
 constexpr std::size_t kBufferSize = kFlushAt + kLongestRow;
 constexpr DWORD kFlushIntervalMs = 15000;
 constexpr std::size_t kHeaderSize = 4096;
-constexpr char kSizeLimitLine[] = "#!stopped the recording reached 512 MiB\n";
 
 enum class Phase { Off, WaitingForFile, Writing };
 
@@ -76,34 +76,28 @@ void Limit(const char* what) {
 
 bool WriteAll(const char* bytes, std::size_t size) {
     Recorder& r = g_Recorder;
-    DWORD done = 0;
-    if (!WriteFile(r.handle, bytes, static_cast<DWORD>(size), &done, nullptr) || done != size) {
+    if (!WriteWhole(r.handle, bytes, size, r.written)) {
         Fault("cannot write", r.file, GetLastError());
         return false;
     }
-    r.written += size;
     return true;
-}
-
-void StopAtSizeLimit() {
-    Recorder& r = g_Recorder;
-    if (WriteAll(kSizeLimitLine, sizeof kSizeLimitLine - 1)) {
-        LogFormat("**** recording stopped : %s reached 512 MiB", r.file);
-        Shutdown();
-    }
 }
 
 void Flush() {
     Recorder& r = g_Recorder;
-    if (r.written + r.used + sizeof kSizeLimitLine > kRecordingSizeLimit) {
+    switch (WriteRowsWithin(r.handle, r.written, r.buffer, r.used, kRecordingSizeLimit)) {
+    case RowsWritten::Written:
         r.used = 0;
-        StopAtSizeLimit();
+        r.lastWrite = GetTickCount();
+        return;
+    case RowsWritten::Stopped:
+        LogFormat("**** recording stopped : %s reached 512 MiB", r.file);
+        Shutdown();
+        return;
+    case RowsWritten::Failed:
+        Fault("cannot write", r.file, GetLastError());
         return;
     }
-    if (r.used > 0 && WriteAll(r.buffer, r.used)) {
-        r.used = 0;
-    }
-    r.lastWrite = GetTickCount();
 }
 
 RecordingHeader HeaderNow() {
