@@ -121,12 +121,14 @@ TEST_F(RecorderFault, ANameAlreadyTakenTurnsRecordingOffAndTheFileIsLeftAlone) {
     EXPECT_EQ(on.calls, off.calls);
     EXPECT_EQ(on.messages, off.messages);
     EXPECT_EQ(WithoutRecorderLines(on.log), off.log);
-    EXPECT_THAT(
-        RecorderLines(on.log),
-        ::testing::ElementsAre(MatchesRegex(
-            "\\*\\*\\*\\*\\* recording off : cannot create " + RegexQuoted(FlightsFolder()) +
-            "/[0-9]{8}-[0-9]{6}-[0-9]{3}_Cessna_172\\.csv : a file of that name exists "
-            "\\(error 80\\)")));
+    // The line names one of the names taken (Windows' gtest has no full
+    // regular expressions).
+    std::vector<std::string> refusals;
+    for (const std::string& name : taken) {
+        refusals.push_back("***** recording off : cannot create " + FlightsFolder() + "/" + name +
+                           " : a file of that name exists (error 80)");
+    }
+    EXPECT_THAT(RecorderLines(on.log), ::testing::ElementsAre(::testing::AnyOfArray(refusals)));
     EXPECT_EQ(FolderNames(), taken);
     for (const std::string& name : taken) {
         EXPECT_EQ(testing_support::ReadFile(FlightsFolder() + "/" + name), "another program's\n");
