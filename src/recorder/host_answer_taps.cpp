@@ -20,9 +20,9 @@ HostApiFunction g_Calls[kHostApiSlotCount];
 
 template <typename Fn>
 Fn HostFunction(int slot) {
-    // Called through a register: GCC would otherwise call through the table's
-    // word itself, which the frame benchmark times at twice the recording's
-    // cost under Wine.
+    // Called through a register: GCC would otherwise call through the array's
+    // word itself, which the frame benchmark under Wine timed at twice the
+    // cost (150 against 78 ns a recorded frame; why was not traced).
     HostApiFunction fn = g_Calls[slot];
     asm("" : "+r"(fn));
     return reinterpret_cast<Fn>(fn);

@@ -19,9 +19,16 @@ void GetLocalTime(LPSYSTEMTIME lpSystemTime) {
     lpSystemTime->wMilliseconds = static_cast<WORD>(now.tv_nsec / 1000000);
 }
 
+// Windows counts its ticks at the timer's resolution (10 to 16 ms); the
+// coarse clock is that kind of count (a few ms), and reads in a few
+// nanoseconds where the fine one takes about 25: a recording frame reads it.
 DWORD GetTickCount() {
     timespec now{};
+#ifdef CLOCK_MONOTONIC_COARSE
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+#else
     ::clock_gettime(CLOCK_MONOTONIC, &now);
+#endif
     return static_cast<DWORD>(static_cast<unsigned long long>(now.tv_sec) * 1000u +
                               static_cast<unsigned long long>(now.tv_nsec) / 1000000u);
 }
