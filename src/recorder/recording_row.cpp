@@ -112,7 +112,11 @@ char* WriteHex32(char* p, std::uint32_t bits) {
 // most significant first), each split into its two nibbles, each nibble made
 // a digit.
 char* WriteHex64(char* p, std::uint64_t bits) {
-    __m128i bytes = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&bits));
+    // Moved in from its halves: a load of the whole word just stored as two
+    // halves (on i686) would wait for both stores.
+    __m128i bytes =
+        _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(static_cast<std::uint32_t>(bits))),
+                           _mm_cvtsi32_si128(static_cast<int>(bits >> 32)));
     bytes = _mm_shufflelo_epi16(bytes, _MM_SHUFFLE(0, 1, 2, 3));
     bytes = _mm_or_si128(_mm_srli_epi16(bytes, 8), _mm_slli_epi16(bytes, 8));
     const __m128i nibble = _mm_set1_epi8(0x0F);
