@@ -47,7 +47,7 @@ struct ReportHeading {
     std::string iniSection; // the aircraft's section as the INI writes it; empty: none
     // For a flight stopped before its end, at which frame and why:
     // "stopped by Ctrl+C after frame 119"; empty for a whole flight.
-    std::string stopped;
+    std::string stopped = {};
     bool wine = false; // flown on Wine's DirectInput (--stick system under Wine)
     // A recording's own line (when and by what it was recorded, how it
     // ends); empty for other flights.
