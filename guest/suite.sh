@@ -55,6 +55,10 @@ cp guest/payload/run.sh guest/payload/fly.sh guest/payload/case.sh tools/haptiwi
 # The flight's INI: the sample's, with a gain below full so that the device's
 # own gain requests can be told from the plug-in's.
 sed 's/^GlobalJoystickGain=.*/GlobalJoystickGain=8/' samples/Haptiwing.ini >"$payload/Haptiwing.ini"
+# The good day's flight records (the bad days do not): the same INI with
+# RecordFlights=1, so that its recording can be replayed here afterwards.
+sed 's/^RecordFlights=.*/RecordFlights=1/' "$payload/Haptiwing.ini" >"$payload/recording.ini"
+grep -q '^RecordFlights=1' "$payload/recording.ini" || fail "the sample INI has no RecordFlights line"
 cp samples/flights/quick-circuit.csv "$payload/flight.csv"
 # The bad days' flight: the circuit's first 10 s (comments and header, 100 frames).
 head -n 104 samples/flights/quick-circuit.csv >"$payload/short.csv"
@@ -63,7 +67,7 @@ head -n 104 samples/flights/quick-circuit.csv >"$payload/short.csv"
 # (Paths relative to the checkout: the tool under Wine reads a leading / as an option.)
 expected="$work/expected"
 cmake/wine-run.sh "$bin/haptiwing-sim.exe" fly build/guest/payload/flight.csv \
-    --ini build/guest/payload/Haptiwing.ini --out build/guest/expected --quiet ||
+    --ini build/guest/payload/recording.ini --out build/guest/expected --quiet ||
     fail "the flight with the simulated stick did not fly"
 
 if cmake/wine-run.sh "$bin/haptiwing-sim.exe" fly --help | grep -q -- '--stick.*system'; then
@@ -112,6 +116,26 @@ vcpus=${HAPTIWING_GUEST_VCPUS:-$((cores / ${#plans[@]}))}
 
 results="$work/results"
 mkdir -p "$results"
+
+# replay BACKEND: the good day's recording, made by the plug-in on Wine's
+# DirectInput, flown again with the simulated stick; its calls must be the
+# recorded flight's.
+replay() {
+    local recordings=("$results/$1/flight/recordings/"*.csv)
+    if [ ${#recordings[@]} -ne 1 ] || [ ! -f "${recordings[0]}" ]; then
+        echo "$1: the flight left ${#recordings[@]} recordings, not one:"
+        ls -l "$results/$1/flight/recordings" 2>&1 | sed 's/^/  /'
+        return 1
+    fi
+    local replayed="build/guest/replay-$1"
+    if ! cmake/wine-run.sh "$bin/haptiwing-sim.exe" fly "${recordings[0]#"$source/"}" \
+        --ini build/guest/payload/recording.ini --out "$replayed" --quiet; then
+        echo "$1: the recording did not replay"
+        return 1
+    fi
+    python3 guest/checks/check_replay.py --backend "$1" --recorded "$results/$1/flight/events.csv" \
+        --replayed "$replayed/events.csv"
+}
 boots=()
 for plan in "${plans[@]}"; do
     cp -r "$payload" "$work/payload-$plan"
@@ -156,6 +180,9 @@ for backend in evdev sdl; do
         arguments+=(--probe-only)
     fi
     python3 guest/checks/check_flight.py "${arguments[@]}" || status=1
+    if [ "$flying" = yes ]; then
+        replay "$backend" || status=1
+    fi
 done
 
 # The bad days: every case of every session that ran.

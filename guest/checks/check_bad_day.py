@@ -381,6 +381,16 @@ ONE_AXIS_ROWS = {
     "one-axis-y-forces-on-x": (("pitch_push", "touchdown"), True),
     "one-axis-ramp-lost": (("gear_lock",), False),
 }
+# What the tool's one-axis line says of each of those rows, when the row was
+# seen: the pilot is told what the stick received.
+ONE_AXIS_TOLD = {
+    "one-axis-conditions-on-x": "the Y springs, dampers and inertia are felt on X",
+    "one-axis-y-forces-lost": "the pitch push and the touchdown jolt keep their Y direction",
+    "one-axis-y-forces-on-x": "and the pitch push (sent at 295 degrees, mostly on X) and the "
+                              "touchdown jolt too",
+    "one-axis-ramp-lost": "the gear-lock knock goes to Y",
+}
+ONE_AXIS_LINE = "The stick has only one actuated axis (X): on Wine's %s backend "
 
 
 def check_one_axis(case, departures):
@@ -417,7 +427,15 @@ def check_one_axis(case, departures):
         ", ".join(describe_on_x(felt[n]) % n for n in effects if n in felt),
         ", ".join(n for n in effects if n not in felt) or "none"))
     # What the tool tells the pilot, beside what the stick received.
-    case.figures.append("the tool: %s" % told_line(case, "The stick has only one actuated axis"))
+    told = told_line(case, "The stick has only one actuated axis")
+    case.figures.append("the tool: %s" % told)
+    backend = {"evdev": "evdev", "sdl": "SDL"}[case.backend]
+    if not told.startswith(ONE_AXIS_LINE % backend):
+        case.fault("the tool's one-axis line does not name the %s backend" % backend)
+    for rule, words in ONE_AXIS_TOLD.items():
+        if departures.applies(rule) and words not in told:
+            case.fault("the tool's one-axis line does not say what %s measured: %s"
+                       % (rule, words))
     check_released(case)
     check_nothing_left(case)
 

@@ -262,6 +262,7 @@ struct WineCase {
     const char* what;
     std::int32_t pauseAnswer; // 1: no pause in the flight
     std::vector<std::string> said;
+    std::vector<std::string> unsaid; // what another backend would have done
 };
 
 std::ostream& operator<<(std::ostream& out, const WineCase& c) {
@@ -273,7 +274,7 @@ class WineOneAxis : public ::testing::TestWithParam<WineCase> {};
 TEST_P(WineOneAxis, SaysWhereTheYEffectsGo) {
     const WineCase& c = GetParam();
     std::vector<Answer> answers =
-        StartUp({kTouchdown, kYSpring, kPitchPush, kXSpring}) + SpringChanges(1, 4, kOk);
+        StartUp({kTouchdown, kYSpring, kPitchPush, kXSpring, kGearLock}) + SpringChanges(1, 4, kOk);
     if (c.pauseAnswer != 1) {
         answers.push_back({4, hsim::CallKind::Command, -1, c.pauseAnswer, kPause});
     }
@@ -282,6 +283,9 @@ TEST_P(WineOneAxis, SaysWhereTheYEffectsGo) {
     const std::string summary = report.SummaryText("out", {});
     for (const std::string& part : c.said) {
         EXPECT_THAT(summary, HasSubstr(part));
+    }
+    for (const std::string& part : c.unsaid) {
+        EXPECT_THAT(summary, Not(HasSubstr(part)));
     }
     EXPECT_THAT(summary, Not(HasSubstr("sent but not felt")));
     EXPECT_FALSE(hsim::StickLostOrFull(report));
@@ -294,27 +298,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         WineCase{"evdev, which refuses the pause",
                  kInputLost,
-                 {"The stick has only one actuated axis (X): on Wine's evdev backend the effects "
-                  "along Y are felt on X instead (Wine folds the Y springs, dampers and inertia "
-                  "into the X axis's, and sends the pitch push and the touchdown jolt along X).\n",
+                 {"The stick has only one actuated axis (X): on Wine's evdev backend the Y "
+                  "springs, dampers and inertia are felt on X (Wine folds them into the X axis's); "
+                  "the pitch push and the touchdown jolt keep their Y direction, where nothing "
+                  "pushes.\n",
                   "felt on X: Wine folds the Y conditions into the X axis's",
-                  "felt on X: Wine's evdev backend sends it along X"}},
+                  "not felt: pushes along Y, but the stick has only one actuated axis (X), and "
+                  "Wine's evdev backend keeps it on Y"},
+                 {"Wine's SDL backend", "sends it to Y"}},
         WineCase{"SDL, which accepts it",
                  kOk,
                  {"The stick has only one actuated axis (X): on Wine's SDL backend the Y springs, "
-                  "dampers and inertia are felt on X (Wine folds them into the X axis's) and the "
-                  "pitch push mostly on X (sent at 295 degrees); the touchdown jolt stays on Y, "
-                  "where nothing pushes.\n",
+                  "dampers and inertia are felt on X (Wine folds them into the X axis's), and the "
+                  "pitch push (sent at 295 degrees, mostly on X) and the touchdown jolt too; the "
+                  "gear-lock knock goes to Y, where nothing pushes.\n",
                   "felt mostly on X: Wine's SDL backend sends it at 295 degrees",
-                  "not felt: pushes along Y, but the stick has only one actuated axis (X), and "
-                  "Wine's SDL backend keeps it on Y"}},
+                  "felt on X: Wine's SDL backend sends it along X",
+                  "not felt: pushes along X, but Wine's SDL backend sends it to Y, an axis the "
+                  "stick lacks"},
+                 {"keeps it on Y"}},
         WineCase{"a flight without a pause",
                  1,
                  {"The stick has only one actuated axis (X): under Wine the Y springs, dampers "
-                  "and inertia are felt on X (Wine folds them into the X axis's) and the pitch "
-                  "push too (along X on Wine's evdev backend, at 295 degrees, mostly on X, on "
-                  "SDL); the touchdown jolt goes along X on evdev and stays on Y, where nothing "
-                  "pushes, on SDL (the flight had no pause to tell the backends apart).\n",
-                  "unless Wine's evdev backend flew it"}}));
+                  "and inertia are felt on X (Wine folds them into the X axis's); Wine's evdev "
+                  "backend keeps the pitch push and the touchdown jolt on Y, where nothing "
+                  "pushes, its SDL backend sends them to X (the pitch push at 295 degrees, mostly "
+                  "on X) and the gear-lock knock to Y (the flight had no pause to tell the "
+                  "backends apart).\n",
+                  "unless Wine's SDL backend flew it (that one sends it to X)"},
+                 {"sends it to Y, an axis"}}));
 
 } // namespace

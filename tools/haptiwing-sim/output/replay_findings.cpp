@@ -51,11 +51,11 @@ std::string RefusedEffects(const ReportBuilder& report) {
 }
 
 std::string NotFeltReason(const ReportBuilder& report, int effect) {
-    if (!report.OneActuatedAxis() || StickAxisOf(kEffectRoster[effect]) != 'Y') {
-        return std::string();
-    }
     if (OneAxisUnderWine(report)) {
         return WineNotFelt(report, effect);
+    }
+    if (!report.OneActuatedAxis() || StickAxisOf(kEffectRoster[effect]) != 'Y') {
+        return std::string();
     }
     return std::string("pushes along Y, but ") + kOneAxisFinding;
 }

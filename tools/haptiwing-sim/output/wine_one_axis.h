@@ -24,11 +24,12 @@ bool OneAxisUnderWine(const ReportBuilder& report);
 std::string WineOneAxisFinding(const ReportBuilder& report);
 
 // For an effect along Y under Wine: "felt on X: ..." when it reaches X, else
-// empty.
+// empty (on evdev, or with the backend unknown, only the conditions do).
 std::string WineFeltOnX(const ReportBuilder& report, int effect);
 
-// For an effect along Y under Wine that stays on Y: why it was not felt,
-// else empty.
+// For an effect under Wine that lands on the missing Y axis (those along Y
+// that stay there, the gear-lock knock that SDL turns to Y): why it was not
+// felt, else empty.
 std::string WineNotFelt(const ReportBuilder& report, int effect);
 
 } // namespace hsim
