@@ -1,7 +1,7 @@
-// Where a one-axis stick's Y effects go on Wine's DirectInput, which does not
-// leave them on the missing axis as Windows does: it folds a condition on Y
-// into the X axis's record, and its two input-bus backends send the Y forces
-// each its own way (docs/linux.md). Which backend flew shows in how the
+// Where a one-axis stick's effects go on Wine's DirectInput, as measured on
+// a kernel device (docs/linux.md): it folds a condition on Y into the X
+// axis's record; its evdev backend keeps the Y forces on Y, its SDL backend
+// sends them to X and the gear-lock knock (X) to Y. Which backend flew shows in how the
 // stick took the plug-in's pauses: SDL accepts them, evdev refuses them with
 // DIERR_INPUTLOST; a flight without a pause leaves it open, and the words
 // then give both.
