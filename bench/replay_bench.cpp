@@ -5,7 +5,9 @@
 // see docs/performance.md.
 #include "cli.h"
 #include "input/circuit.h"
+#include "input/file_bytes.h"
 #include "input/flight_csv.h"
+#include "input/flight_value_bindings.h"
 #include "output/report_builder.h"
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"
@@ -17,11 +19,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -37,7 +42,10 @@ const hsim::Flight& HourFlight() {
 
 fs::path BenchDir() {
     static const fs::path dir = [] {
-        const fs::path path = fs::temp_directory_path() / "haptiwing-bench";
+        // One folder per run: runs side by side (two builds compared, other
+        // engineers' runs) must not write into each other's output.
+        const fs::path path =
+            fs::temp_directory_path() / ("haptiwing-bench-" + std::to_string(getpid()));
         fs::create_directories(path);
         std::ofstream(path / "Haptiwing.ini")
             << "[Haptiwing options]\nUseJoystickState=0\n[Piper PA-28R Arrow]\nLowestSpeed=64\n"
@@ -133,6 +141,167 @@ void BM_HourFlightEveryFile(benchmark::State& state) {
     state.counters["MB written"] = static_cast<double>(bytes) / 1.0e6;
 }
 BENCHMARK(BM_HourFlightEveryFile)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The floor of a replay of that file: the same flight file read once, whole,
+// its numbers converted by the least that gives the same doubles (the
+// digits over a power of ten, as the file's at most 15 significant digits
+// allow) with none of the checks a replay makes, then every frame flown
+// through the plug-in and the simulated joystick with nothing recorded or
+// written. What a replay does beyond it is checking the file and writing
+// the output.
+std::string_view NextField(std::string_view& line) {
+    const std::size_t comma = line.find(',');
+    const std::string_view field = line.substr(0, comma);
+    line = comma == std::string_view::npos ? std::string_view() : line.substr(comma + 1);
+    return field;
+}
+
+double UncheckedDecimal(std::string_view text) {
+    static constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                              1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const bool negative = !text.empty() && text[0] == '-';
+    std::int64_t digits = 0;
+    int decimals = -1;
+    for (std::size_t i = negative ? 1 : 0; i < text.size(); ++i) {
+        if (text[i] == '.') {
+            decimals = 0;
+            continue;
+        }
+        digits = digits * 10 + (text[i] - '0');
+        decimals += decimals >= 0 ? 1 : 0;
+    }
+    const double value = static_cast<double>(digits) / kPowersOfTen[decimals > 0 ? decimals : 0];
+    return negative ? -value : value;
+}
+
+void StoreField(std::string_view text, const hsim::FlightValueBinding& value,
+                hsim::FlightFrame& frame) {
+    const hsim::FrameField& kept = value.frame;
+    if (kept.asEvents != nullptr) {
+        frame.*kept.asEvents = 0;
+        for (const hsim::FlightEventName& entry : hsim::kFlightEventNames) {
+            if (!text.empty() && text.find(entry.name) != std::string_view::npos) {
+                frame.*kept.asEvents |= entry.event;
+            }
+        }
+        return;
+    }
+    const double number = UncheckedDecimal(text);
+    if (kept.asDouble != nullptr) {
+        frame.*kept.asDouble = number;
+    } else if (kept.asFloat != nullptr) {
+        frame.*kept.asFloat = static_cast<float>(number);
+    } else if (kept.asInt32 != nullptr) {
+        frame.*kept.asInt32 = static_cast<std::int32_t>(number);
+    }
+}
+
+hsim::Flight ReadFlightUnchecked(const fs::path& flightFile) {
+    std::string text;
+    hsim::ReadFileBytes(flightFile, text);
+    std::string_view rest(text);
+    std::vector<const hsim::FlightValueBinding*> columns;
+    std::string_view header = rest.substr(0, rest.find('\n'));
+    rest.remove_prefix(std::min(rest.size(), header.size() + 1));
+    while (!header.empty()) {
+        const std::string_view name = NextField(header);
+        for (const hsim::FlightValueBinding& value : hsim::kFlightValueBindings) {
+            if (name == FlightValueOf(value.id).column) {
+                columns.push_back(&value);
+            }
+        }
+    }
+    hsim::Flight flight;
+    flight.name = flightFile.filename().string();
+    flight.frames.reserve(static_cast<std::size_t>(std::count(rest.begin(), rest.end(), '\n')));
+    hsim::FlightFrame frame;
+    while (!rest.empty()) {
+        std::string_view line = rest.substr(0, rest.find('\n'));
+        rest.remove_prefix(std::min(rest.size(), line.size() + 1));
+        for (const hsim::FlightValueBinding* value : columns) {
+            StoreField(NextField(line), *value, frame);
+        }
+        flight.frames.push_back(frame);
+    }
+    return flight;
+}
+
+bool FlyLowerBound(const fs::path& flightFile) {
+    const hsim::Flight flight = ReadFlightUnchecked(flightFile);
+    hsim::FlightSink discard;
+    return hsim::FlyFlight(flight, Options(false), discard).ok;
+}
+
+double MedianOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0.0 : values[values.size() / 2];
+}
+
+// The whole replay against its floor, side by side: each iteration times the
+// floor and then `haptiwing-sim fly` of the same file, so that both see the
+// same load on the machine; the counters are the medians and their ratio.
+void BM_HourFlightAgainstLowerBound(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
+    const fs::path flight = FlightFile(60);
+    const fs::path out = BenchDir() / "out";
+    std::vector<double> floorMs;
+    std::vector<double> wholeMs;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const bool floorOk = FlyLowerBound(flight);
+        const Clock::time_point middle = Clock::now();
+        const bool wholeOk = FlyCommand(flight, out) == 0;
+        const Clock::time_point end = Clock::now();
+        if (!floorOk || !wholeOk) {
+            state.SkipWithError("a replay of the hour failed");
+            break;
+        }
+        floorMs.push_back(std::chrono::duration<double, std::milli>(middle - start).count());
+        wholeMs.push_back(std::chrono::duration<double, std::milli>(end - middle).count());
+    }
+    const double floor = MedianOf(floorMs);
+    const double whole = MedianOf(wholeMs);
+    state.counters["lower bound ms"] = floor;
+    state.counters["whole ms"] = whole;
+    state.counters["ratio"] = floor > 0.0 ? whole / floor : 0.0;
+}
+BENCHMARK(BM_HourFlightAgainstLowerBound)->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The floor's two parts on their own.
+bool SameFrames(const hsim::FlightFrame& a, const hsim::FlightFrame& b) {
+    return a.time == b.time && a.airSpeed == b.airSpeed && a.verticalSpeed == b.verticalSpeed &&
+           a.pitch == b.pitch && a.heading == b.heading && a.roll == b.roll &&
+           a.onGround == b.onGround && a.gearUp == b.gearUp && a.gearDown == b.gearDown &&
+           a.flaps == b.flaps && a.groundType == b.groundType && a.events == b.events;
+}
+
+void BM_LowerBoundReadCsv(benchmark::State& state) {
+    const fs::path flight = FlightFile(60);
+    // The floor flies what a replay flies: the same frames as the tool reads.
+    const hsim::Flight unchecked = ReadFlightUnchecked(flight);
+    const hsim::FlightParseResult checked = hsim::LoadFlightCsv(flight.string());
+    if (!checked.ok ||
+        !std::equal(unchecked.frames.begin(), unchecked.frames.end(), checked.flight.frames.begin(),
+                    checked.flight.frames.end(), SameFrames)) {
+        state.SkipWithError("the floor does not read the frames the tool reads");
+        return;
+    }
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(ReadFlightUnchecked(flight).frames.data());
+    }
+    SetCounters(state, kHourFrames);
+}
+BENCHMARK(BM_LowerBoundReadCsv)->Unit(benchmark::kMillisecond);
+
+void BM_LowerBoundFly(benchmark::State& state) {
+    const hsim::Flight flight = ReadFlightUnchecked(FlightFile(60));
+    for (auto _ : state) {
+        hsim::FlightSink discard;
+        benchmark::DoNotOptimize(hsim::FlyFlight(flight, Options(false), discard).ok);
+    }
+    SetCounters(state, kHourFrames);
+}
+BENCHMARK(BM_LowerBoundFly)->Unit(benchmark::kMillisecond);
 
 // The peak resident memory of the same command for a flight of `minutes`,
 // measured in a fresh process (this program run again with
@@ -237,5 +406,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    std::error_code ignored;
+    fs::remove_all(BenchDir(), ignored);
     return 0;
 }

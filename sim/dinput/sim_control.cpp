@@ -128,13 +128,15 @@ const std::vector<std::string>& Violations() {
 
 namespace {
 
-// An effect as `held` keeps it, under the ids of the object the caller sees.
-EffectLevel LevelOf(const SimEffect& held, const ObjectCore& core, bool paused) {
+// An effect as `held` keeps it, under the ids of the object the caller sees,
+// into `level`, which holds zeros. Filled in place in the caller's vector:
+// a level built on the stack and copied in stalled on every field (it is
+// read every frame for every effect).
+void ReadLevelOf(const SimEffect& held, const ObjectCore& core, bool paused, EffectLevel& level) {
     DIPERIODIC periodic{};
     DICONDITION condition{};
     std::memcpy(&periodic, held.typeSpecific, sizeof periodic);
     std::memcpy(&condition, held.typeSpecific, sizeof condition);
-    EffectLevel level{};
     level.effect = core.id;
     level.device = core.parent;
     level.type = held.type;
@@ -147,7 +149,6 @@ EffectLevel LevelOf(const SimEffect& held, const ObjectCore& core, bool paused) 
     level.downloaded = held.downloaded;
     level.playing = held.Playing();
     level.paused = paused;
-    return level;
 }
 
 } // namespace
@@ -157,14 +158,15 @@ void ReadLevels(std::vector<EffectLevel>& out) {
     for (const auto& effect : TheState().effects) {
         if (effect->core.refCount > 0) {
             const SimDevice* device = effect->Device();
-            out.push_back(LevelOf(*effect, effect->core, device != nullptr && device->paused));
+            ReadLevelOf(*effect, effect->core, device != nullptr && device->paused,
+                        out.emplace_back());
         }
     }
     for (const auto& effect : TheState().forwardedEffects) {
         if (effect->core.refCount > 0) {
             const ForwardedDevice* device = effect->Device();
-            out.push_back(
-                LevelOf(effect->shadow, effect->core, device != nullptr && device->paused));
+            ReadLevelOf(effect->shadow, effect->core, device != nullptr && device->paused,
+                        out.emplace_back());
         }
     }
 }

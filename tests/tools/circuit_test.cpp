@@ -7,6 +7,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <string>
 #include <vector>
 
@@ -140,6 +142,36 @@ TEST(NumberFormat, RoundsHalfAwayFromZeroWithFixedDecimals) {
     EXPECT_EQ(hsim::Fixed(-2.5, 0), "-3");
     EXPECT_EQ(hsim::Fixed(123.456, 1), "123.5");
     EXPECT_EQ(hsim::Fixed(-1.5, 2), "-1.50");
+}
+
+// The digits are written in pairs from the last: odd and even counts, the
+// zeros that pad a small value to its decimals, the bound on huge values.
+TEST(NumberFormat, EveryLengthOfDigitsAndTheLimits) {
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {7.0, 0, "7"},
+        {42.0, 0, "42"},
+        {-907.0, 0, "-907"},
+        {1234.0, 0, "1234"},
+        {0.000000001, 9, "0.000000001"},
+        {-0.05, 2, "-0.05"},
+        {9.5, 0, "10"},
+        {12345.678901, 6, "12345.678901"},
+        {1.0e30, 2, "9000000000000000.00"},
+        {-1.0e30, 0, "-900000000000000000"},
+        {std::numeric_limits<double>::quiet_NaN(), 2, "nan"},
+        {std::numeric_limits<double>::infinity(), 2, "inf"},
+        {-std::numeric_limits<double>::infinity(), 0, "-inf"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hsim::Fixed(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+    }
+    std::string text;
+    hsim::AppendInt(text, std::numeric_limits<std::int64_t>::min());
+    EXPECT_EQ(text, "-9223372036854775808");
 }
 
 } // namespace

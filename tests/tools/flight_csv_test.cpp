@@ -97,6 +97,30 @@ TEST(FlightCsv, EveryKindOfLineEndEndsALine) {
     EXPECT_EQ(mixed.flight.frames.size(), 3u);
 }
 
+// The file is read a block at a time: rows that straddle two blocks, a
+// comment line longer than a block and a fault far into the file.
+TEST(FlightCsv, LinesAcrossAndLongerThanTheReadBlocksReadWhole) {
+    const std::string longComment = "# " + std::string(200000, 'x');
+    for (const std::string e : {"\n", "\r\n", "\r"}) {
+        std::string text = longComment + e + "time,air_speed" + e;
+        constexpr int kRows = 20000; // about 300 kB: rows cross several blocks
+        for (int i = 1; i <= kRows; ++i) {
+            text += std::to_string(i) + ".5," + std::to_string(i % 300) + e;
+        }
+        const auto result = ParseFlightCsv(text, "long.csv");
+        ASSERT_TRUE(result.ok) << result.error;
+        ASSERT_EQ(result.flight.frames.size(), static_cast<std::size_t>(kRows));
+        for (int i = 1; i <= kRows; ++i) {
+            const hsim::FlightFrame& frame = result.flight.frames[static_cast<std::size_t>(i - 1)];
+            ASSERT_EQ(frame.time, i + 0.5) << i;
+            ASSERT_EQ(frame.airSpeed, static_cast<float>(i % 300)) << i;
+        }
+        EXPECT_EQ(ParseFlightCsv(text + "0.1,2" + e, "long.csv")
+                      .error.rfind("long.csv:20003:1: time:", 0),
+                  0u);
+    }
+}
+
 TEST(FlightCsv, DecimalsReadTheSameDoubleAsTheCompiler) {
     const auto result = ParseFlightCsv("time,pitch,roll\n0.1,0.3,-123.456789012345\n", "x.csv");
     ASSERT_TRUE(result.ok) << result.error;

@@ -3,6 +3,7 @@
 #include "input/file_bytes.h"
 #include "input/flight_fields.h"
 #include "input/flight_value_bindings.h"
+#include "input/text_lines.h"
 
 #include <algorithm>
 #include <array>
@@ -10,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -23,65 +25,62 @@ public:
     std::string message;
 };
 
+// 10^0 .. 10^15, each exact in a double.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 // A decimal number: optional sign, digits, optional point and digits; at most
 // 15 significant digits, so that digits / 10^decimals is one exactly rounded
-// division and every platform reads the same double.
-bool ParseDecimal(const std::string& text, double& value) {
-    std::size_t i = 0;
+// division of two exact doubles and every platform reads the same double.
+bool ParseDecimal(std::string_view text, double& value) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
     bool negative = false;
-    if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
-        negative = text[i] == '-';
-        ++i;
+    if (at != end && (*at == '-' || *at == '+')) {
+        negative = *at == '-';
+        ++at;
     }
     std::int64_t digits = 0;
     int significant = 0;
-    int decimals = 0;
+    const char* point = nullptr;
     bool anyDigit = false;
-    bool point = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '.' && !point) {
-            point = true;
-            continue;
-        }
-        if (c < '0' || c > '9') {
+    for (; at != end; ++at) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0';
+        if (digit > 9) {
+            if (*at == '.' && point == nullptr) {
+                point = at;
+                continue;
+            }
             return false;
         }
         anyDigit = true;
-        if (digits != 0 || c != '0') {
-            ++significant;
-        }
+        significant += digits != 0 || digit != 0 ? 1 : 0;
         if (significant > 15) {
             return false;
         }
-        digits = digits * 10 + (c - '0');
-        if (point) {
-            ++decimals;
-        }
+        digits = digits * 10 + digit;
     }
+    // Everything after the point is a digit: the rest returned above.
+    const std::ptrdiff_t decimals = point == nullptr ? 0 : end - point - 1;
     if (!anyDigit || decimals > 15) {
         return false;
     }
-    double scale = 1.0;
-    for (int d = 0; d < decimals; ++d) {
-        scale *= 10.0;
-    }
-    value = static_cast<double>(digits) / scale;
+    value = static_cast<double>(digits) / kPowersOfTen[decimals];
     if (negative) {
         value = -value;
     }
     return true;
 }
 
-bool ParseEvents(const std::string& text, unsigned& events, std::string& unknown) {
+bool ParseEvents(std::string_view text, unsigned& events, std::string_view& unknown) {
     events = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find_first_of("; ", start);
-        if (end == std::string::npos) {
+        if (end == std::string_view::npos) {
             end = text.size();
         }
-        const std::string name = text.substr(start, end - start);
+        const std::string_view name = text.substr(start, end - start);
         if (!name.empty()) {
             bool known = false;
             for (const auto& entry : kFlightEventNames) {
@@ -104,20 +103,21 @@ bool ParseEvents(const std::string& text, unsigned& events, std::string& unknown
 // ParseError with the file, line and column.
 class Parser {
 public:
-    explicit Parser(const std::string& fileName) : fileName_(fileName) {}
+    Parser(const std::string& fileName, std::istream& text) : fileName_(fileName), lines_(text) {}
 
     // The next frame, with the name of the phase that begins with it (empty
     // when the phase goes on); false after the last.
-    bool Next(std::istream& text, FlightFrame& frame, std::string& phase) {
-        std::string line;
-        while (NextLine(text, line)) {
+    bool Next(FlightFrame& frame, std::string& phase) {
+        std::string_view line;
+        while (lines_.Next(line)) {
             // Windows editors often save CSV files with a UTF-8 byte order mark.
-            static const std::string kUtf8Bom = "\xEF\xBB\xBF";
-            if (lineNumber_ == 0 && line.compare(0, kUtf8Bom.size(), kUtf8Bom) == 0) {
-                line.erase(0, kUtf8Bom.size());
+            constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+            if (lineNumber_ == 0 && line.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+                line.remove_prefix(kUtf8Bom.size());
             }
             ++lineNumber_;
-            if (Trim(line).empty() || Trim(line)[0] == '#') {
+            const std::string_view trimmed = Trim(line);
+            if (trimmed.empty() || trimmed[0] == '#') {
                 continue;
             }
             if (!haveHeader_) {
@@ -138,14 +138,14 @@ public:
 
     // The whole file into a flight; `rows`: about how many frames to expect,
     // so that the frames are held in one block of the right size.
-    FlightParseResult Parse(std::istream& text, std::size_t rows) {
+    FlightParseResult Parse(std::size_t rows) {
         FlightParseResult result;
         Flight& flight = result.flight;
         flight.frames.reserve(rows);
         try {
             FlightFrame frame;
             std::string phase;
-            while (Next(text, frame, phase)) {
+            while (Next(frame, phase)) {
                 if (!phase.empty()) {
                     flight.phases.push_back({flight.frames.size(), phase});
                 }
@@ -162,36 +162,17 @@ public:
     }
 
 private:
-    // The next line without its end: LF, CR LF, or a CR alone (as some
-    // spreadsheets on the Mac save CSV files).
-    bool NextLine(std::istream& text, std::string& line) {
-        if (pendingAt_ == std::string::npos) {
-            if (!std::getline(text, pending_)) {
-                return false;
-            }
-            pendingAt_ = 0;
-        }
-        const std::size_t cr = pending_.find('\r', pendingAt_);
-        if (cr == std::string::npos) {
-            line.assign(pending_, pendingAt_, std::string::npos);
-            pendingAt_ = std::string::npos;
-        } else {
-            line.assign(pending_, pendingAt_, cr - pendingAt_);
-            pendingAt_ = cr + 1 < pending_.size() ? cr + 1 : std::string::npos;
-        }
-        return true;
-    }
-
     [[noreturn]] void Fail(std::size_t line, std::size_t column, const std::string& what) {
         throw ParseError{fileName_ + ":" + std::to_string(line) + ":" + std::to_string(column) +
                          ": " + what};
     }
 
-    void ParseHeader(const std::string& line) {
+    void ParseHeader(std::string_view line) {
         columnOf_.fill(-1);
-        const std::vector<Field> fields = SplitFields(line);
+        std::vector<FieldView> fields;
+        SplitFields(line, fields);
         for (std::size_t i = 0; i < fields.size(); ++i) {
-            const Field& field = fields[i];
+            const FieldView& field = fields[i];
             int found = -1;
             for (const FlightValue& value : kFlightValues) {
                 if (field.text == value.column) {
@@ -205,10 +186,11 @@ private:
                     known += value.column;
                 }
                 Fail(lineNumber_, field.column,
-                     "unknown column \"" + field.text + "\" (known: " + known + ")");
+                     "unknown column \"" + std::string(field.text) + "\" (known: " + known + ")");
             }
             if (columnOf_[found] >= 0) {
-                Fail(lineNumber_, field.column, "column \"" + field.text + "\" appears twice");
+                Fail(lineNumber_, field.column,
+                     "column \"" + std::string(field.text) + "\" appears twice");
             }
             columnOf_[found] = static_cast<int>(i);
         }
@@ -222,41 +204,42 @@ private:
 
     static const char* Column(FlightValueId id) { return FlightValueOf(id).column; }
 
-    const Field* Get(const std::vector<Field>& fields, FlightValueId id) const {
+    const FieldView* Get(const std::vector<FieldView>& fields, FlightValueId id) const {
         const int index = columnOf_[static_cast<int>(id)];
         return index < 0 ? nullptr : &fields[static_cast<std::size_t>(index)];
     }
 
-    void ReadDecimal(const std::vector<Field>& fields, FlightValueId id, double& value) {
-        const Field* field = Get(fields, id);
+    void ReadDecimal(const std::vector<FieldView>& fields, FlightValueId id, double& value) {
+        const FieldView* field = Get(fields, id);
         if (field == nullptr) {
             return;
         }
         if (!ParseDecimal(field->text, value)) {
             Fail(lineNumber_, field->column,
-                 std::string(Column(id)) + ": \"" + field->text +
+                 std::string(Column(id)) + ": \"" + std::string(field->text) +
                      "\" is not a decimal number (digits, an optional sign and point, at most "
                      "15 significant digits)");
         }
     }
 
-    void ReadFloat(const std::vector<Field>& fields, FlightValueId id, float& value) {
+    void ReadFloat(const std::vector<FieldView>& fields, FlightValueId id, float& value) {
         double number = value;
         ReadDecimal(fields, id, number);
         value = static_cast<float>(number);
     }
 
-    void ReadInteger(const std::vector<Field>& fields, FlightValueId id, std::int32_t& value) {
-        const Field* field = Get(fields, id);
+    void ReadInteger(const std::vector<FieldView>& fields, FlightValueId id, std::int32_t& value) {
+        const FieldView* field = Get(fields, id);
         if (field != nullptr && !ParseInteger(field->text, value)) {
             Fail(lineNumber_, field->column,
-                 std::string(Column(id)) + ": \"" + field->text + "\" is not a 32-bit integer");
+                 std::string(Column(id)) + ": \"" + std::string(field->text) +
+                     "\" is not a 32-bit integer");
         }
     }
 
-    void ReadEvents(const std::vector<Field>& fields, unsigned& events) {
-        const Field* field = Get(fields, FlightValueId::Event);
-        std::string unknown;
+    void ReadEvents(const std::vector<FieldView>& fields, unsigned& events) {
+        const FieldView* field = Get(fields, FlightValueId::Event);
+        std::string_view unknown;
         if (field != nullptr && !ParseEvents(field->text, events, unknown)) {
             std::string known;
             for (const auto& entry : kFlightEventNames) {
@@ -264,31 +247,32 @@ private:
                 known += entry.name;
             }
             Fail(lineNumber_, field->column + field->text.find(unknown),
-                 std::string(Column(FlightValueId::Event)) + ": unknown event \"" + unknown +
-                     "\" (known: " + known + ")");
+                 std::string(Column(FlightValueId::Event)) + ": unknown event \"" +
+                     std::string(unknown) + "\" (known: " + known + ")");
         }
     }
 
     // The time first: every row has one, and later than the row before's.
-    void ReadTime(const std::vector<Field>& fields, double& time) {
-        const Field* field = Get(fields, FlightValueId::Time);
-        const std::string column = Column(FlightValueId::Time);
+    void ReadTime(const std::vector<FieldView>& fields, double& time) {
+        const FieldView* field = Get(fields, FlightValueId::Time);
+        const std::string_view column = Column(FlightValueId::Time);
         if (field->text.empty()) {
-            Fail(lineNumber_, field->column, column + ": every row needs a time");
+            Fail(lineNumber_, field->column, std::string(column) + ": every row needs a time");
         }
         ReadDecimal(fields, FlightValueId::Time, time);
         const double previous = anyFrame_ ? previous_.time : 0.0;
         if (!(time > previous)) {
             Fail(lineNumber_, field->column,
-                 column + ": " + field->text + " does not come after the row before (each row " +
+                 std::string(column) + ": " + std::string(field->text) +
+                     " does not come after the row before (each row " +
                      "is one frame; times must increase, the first above 0)");
         }
     }
 
     // The phase that begins with this row: the first row's, or a new name.
-    void ReadPhase(const std::vector<Field>& fields, std::string& phaseBegins) {
+    void ReadPhase(const std::vector<FieldView>& fields, std::string& phaseBegins) {
         phaseBegins.clear();
-        if (const Field* phase = Get(fields, FlightValueId::Phase)) {
+        if (const FieldView* phase = Get(fields, FlightValueId::Phase)) {
             if (!phase->text.empty() && phase->text != phase_) {
                 phaseBegins = phase->text;
             }
@@ -301,8 +285,9 @@ private:
         }
     }
 
-    void ParseRow(const std::string& line, FlightFrame& frame, std::string& phaseBegins) {
-        const std::vector<Field> fields = SplitFields(line);
+    void ParseRow(std::string_view line, FlightFrame& frame, std::string& phaseBegins) {
+        std::vector<FieldView>& fields = fields_;
+        SplitFields(line, fields);
         if (fields.size() != columnCount_) {
             const std::size_t column =
                 fields.size() > columnCount_ ? fields[columnCount_].column : line.size() + 1;
@@ -346,8 +331,8 @@ private:
     FlightFrame previous_; // the row before, whose values a left-out column keeps
     bool anyFrame_ = false;
     std::string phase_;
-    std::string pending_; // what getline gave, up to its LF, read a CR-ended line at a time
-    std::size_t pendingAt_ = std::string::npos; // where its next line starts; npos: read on
+    TextLines lines_;
+    std::vector<FieldView> fields_; // the row's, kept from row to row
     std::size_t lineNumber_ = 0;
     bool haveHeader_ = false;
     std::array<int, kFlightValueCount> columnOf_{};
@@ -358,8 +343,8 @@ private:
 
 FlightParseResult ParseFlightCsv(const std::string& text, const std::string& fileName) {
     std::istringstream in(text);
-    return Parser(fileName).Parse(
-        in, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1));
+    return Parser(fileName, in)
+        .Parse(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1));
 }
 
 namespace {
@@ -398,7 +383,7 @@ FlightParseResult LoadFlightCsv(const std::string& path) {
     }
     in.clear();
     in.seekg(0);
-    result = Parser(path).Parse(in, lines);
+    result = Parser(path, in).Parse(lines);
     if (result.ok && in.bad()) {
         result = FlightParseResult();
         result.error = ReadError(path);
@@ -408,7 +393,7 @@ FlightParseResult LoadFlightCsv(const std::string& path) {
 
 class FlightCsvSource::Reader {
 public:
-    explicit Reader(const std::string& path) : parser(path) {}
+    explicit Reader(const std::string& path) : parser(path, in) {}
     std::ifstream in;
     Parser parser;
 };
@@ -426,7 +411,7 @@ bool FlightCsvSource::Open(const std::string& path, std::string& error) {
         try {
             FlightFrame frame;
             std::string phase;
-            while (check.parser.Next(check.in, frame, phase)) {
+            while (check.parser.Next(frame, phase)) {
                 endTime_ = frame.time;
             }
         } catch (const ParseError& fault) {
@@ -450,7 +435,7 @@ bool FlightCsvSource::Open(const std::string& path, std::string& error) {
 bool FlightCsvSource::Next(FlightFrame& frame, std::string& phase) {
     // The file was found sound when opened; one that changed since ends here.
     try {
-        return reader_ != nullptr && reader_->parser.Next(reader_->in, frame, phase);
+        return reader_ != nullptr && reader_->parser.Next(frame, phase);
     } catch (const ParseError&) {
         return false;
     }

@@ -4,38 +4,68 @@
 
 namespace hsim {
 
-std::string Trim(const std::string& text) {
+namespace {
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+} // namespace
+
+std::string_view Trim(std::string_view text) {
     std::size_t begin = 0;
     std::size_t end = text.size();
-    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) {
+    while (begin < end && IsBlank(text[begin])) {
         ++begin;
     }
-    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) {
+    while (end > begin && IsBlank(text[end - 1])) {
         --end;
     }
     return text.substr(begin, end - begin);
 }
 
-std::vector<Field> SplitFields(const std::string& line) {
-    std::vector<Field> fields;
+std::string Trim(const std::string& text) {
+    return std::string(Trim(std::string_view(text)));
+}
+
+void SplitFields(std::string_view line, std::vector<FieldView>& fields) {
+    fields.clear();
+    const std::size_t size = line.size();
     std::size_t start = 0;
     while (true) {
-        const std::size_t comma = line.find(',', start);
-        const std::size_t end = comma == std::string::npos ? line.size() : comma;
+        // Fields are short: a plain scan beats a search call per field.
+        std::size_t end = start;
+        while (end < size && line[end] != ',') {
+            ++end;
+        }
         std::size_t first = start;
-        while (first < end && (line[first] == ' ' || line[first] == '\t')) {
+        while (first < end && IsBlank(line[first])) {
             ++first;
         }
-        fields.push_back({Trim(line.substr(start, end - start)), first + 1});
-        if (comma == std::string::npos) {
+        std::size_t last = end;
+        while (last > first && IsBlank(line[last - 1])) {
+            --last;
+        }
+        fields.push_back({line.substr(first, last - first), first + 1});
+        if (end == size) {
             break;
         }
-        start = comma + 1;
+        start = end + 1;
+    }
+}
+
+std::vector<Field> SplitFields(const std::string& line) {
+    std::vector<FieldView> views;
+    SplitFields(std::string_view(line), views);
+    std::vector<Field> fields;
+    fields.reserve(views.size());
+    for (const FieldView& view : views) {
+        fields.push_back({std::string(view.text), view.column});
     }
     return fields;
 }
 
-bool ParseInteger(const std::string& text, std::int32_t& value) {
+bool ParseInteger(std::string_view text, std::int32_t& value) {
     std::size_t i = 0;
     bool negative = false;
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {

@@ -28,21 +28,34 @@ void ColumnGrid::Cover(double time) {
     }
 }
 
-void ColumnGrid::AddBand(std::size_t series, double from, double to, double low, double high) {
+bool ColumnGrid::Locate(double from, double to) {
+    located_ = false;
     if (!std::isfinite(from) || !std::isfinite(to) || from < 0) {
-        return;
+        return false;
     }
     Cover(std::max(from, to));
-    const auto first = static_cast<std::size_t>(from / columnSeconds_);
-    std::size_t end = first + 1;
+    first_ = static_cast<std::size_t>(from / columnSeconds_);
+    std::size_t end = first_ + 1;
     if (to > from) {
         end = std::max(end, static_cast<std::size_t>(std::ceil(to / columnSeconds_)));
     }
-    end = std::min(end, kColumns);
+    end_ = std::min(end, kColumns);
+    located_ = true;
+    locatedFrom_ = from;
+    locatedTo_ = to;
+    return true;
+}
+
+void ColumnGrid::AddBand(std::size_t series, double from, double to, double low, double high) {
+    // A frame adds every series over the same span: its columns are found once.
+    const bool same = located_ && from == locatedFrom_ && to == locatedTo_;
+    if (!same && !Locate(from, to)) {
+        return;
+    }
     const auto lowest = static_cast<float>(low);
     const auto highest = static_cast<float>(high);
-    for (Range* r = &ranges_[series * kColumns + first]; r != &ranges_[series * kColumns + end];
-         ++r) {
+    Range* const column = &ranges_[series * kColumns];
+    for (Range* r = column + first_; r < column + end_; ++r) {
         if (!r->any) {
             *r = {true, lowest, highest};
         } else {

@@ -40,10 +40,19 @@ public:
 
 private:
     void Cover(double time);
+    // The columns [first_, end_) that [from, to) touches, the grid widened
+    // to hold it; false for a span that cannot be placed.
+    bool Locate(double from, double to);
 
     std::size_t seriesCount_;
     double columnSeconds_ = 0.001;
     std::vector<Range> ranges_; // series-major
+    // The last span located; the columns change only when a span is located.
+    bool located_ = false;
+    double locatedFrom_ = 0.0;
+    double locatedTo_ = 0.0;
+    std::size_t first_ = 0;
+    std::size_t end_ = 0;
 };
 
 } // namespace hsim

@@ -3,6 +3,8 @@
 #include "input/flight_value_bindings.h"
 #include "shared/number_format.h"
 
+#include <iterator>
+
 namespace hsim {
 
 namespace {
@@ -66,25 +68,58 @@ void AppendFlightValue(std::string& out, const FlightValueBinding& value, const 
     }
 }
 
+namespace {
+
+// Bounds one trace row: every column but the events' as its longest number
+// and a comma, the plays and magnitude of each effect likewise.
+constexpr std::size_t kTraceRowChars = 1 + kIntChars +
+                                       (std::size(kFlightValueBindings) + 1) * (1 + kFixedChars) +
+                                       kEffectCount * (3 + kIntChars) + 1;
+
+} // namespace
+
+// Formatted into one buffer and appended once; the event names, the one
+// text of a row, are appended as they come.
 void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& f, float frameTime,
                     const FrameRecord& r) {
-    AppendInt(out, static_cast<std::int64_t>(index + 1));
+    char row[kTraceRowChars];
+    char* at = WriteInt(row, static_cast<std::int64_t>(index + 1));
     for (const FlightValueBinding& value : kFlightValueBindings) {
         if (value.traceDecimals == kNotTraced) {
             continue;
         }
-        out += ',';
-        AppendFlightValue(out, value, f, value.traceDecimals);
+        *at++ = ',';
+        switch (FlightValueOf(value.id).type) {
+        case FlightValueType::Double:
+        case FlightValueType::Float:
+            at = WriteFixed(at, value.frame.Number(f), value.traceDecimals);
+            break;
+        case FlightValueType::Int32:
+            at = WriteInt(at, f.*value.frame.asInt32);
+            break;
+        case FlightValueType::EventNames:
+            if (f.*value.frame.asEvents != 0) {
+                out.append(row, at);
+                out += EventNames(f.*value.frame.asEvents);
+                at = row;
+            }
+            break;
+        case FlightValueType::Text:
+            break;
+        }
         if (value.id == FlightValueId::Time) {
-            out += ',';
-            AppendFixed(out, frameTime, 6);
+            *at++ = ',';
+            at = WriteFixed(at, frameTime, 6);
         }
     }
     for (int e = 0; e < kEffectCount; ++e) {
-        out += r.Plays(e) ? ",1," : ",0,";
-        AppendInt(out, r.magnitude[e]);
+        *at++ = ',';
+        *at++ = r.Plays(e) ? '1' : '0';
+        *at++ = ',';
+        at = WriteInt(at, r.magnitude[e]);
     }
-    out += '\n';
+    *at++ = '\n';
+    out.append(row, at);
 }
 
 const char kEventsHeader[] = "frame,time,stage,method,object,effect,result,details\n";

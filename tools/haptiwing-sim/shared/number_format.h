@@ -7,8 +7,20 @@
 
 namespace hsim {
 
+// The most characters WriteInt and WriteFixed write.
+inline constexpr int kIntChars = 20;   // "-9223372036854775808"
+inline constexpr int kFixedChars = 24; // a sign, at most 19 digits and a point
+
+// The writers put the text at `at`, which has room for the bound above, and
+// return where it ends: a row of numbers is formatted into one buffer and
+// appended once.
+char* WriteInt(char* at, std::int64_t value);
+// As AppendFixed.
+char* WriteFixed(char* at, double value, int decimals);
+
 void AppendInt(std::string& out, std::int64_t value);
-// `value` rounded half away from zero to `decimals` places (0..9), written
+// `value` rounded half away from zero to `decimals` places (0..9; at most
+// 18 are kept), written
 // with exactly that many decimals; "nan", "inf" or "-inf" when not finite.
 void AppendFixed(std::string& out, double value, int decimals);
 std::string Fixed(double value, int decimals);
