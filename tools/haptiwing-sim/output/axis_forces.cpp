@@ -69,6 +69,19 @@ AxisView AxisViewOf(int effect) {
     return y ? AxisView::YForce : AxisView::XForce;
 }
 
+AxisBands AxisBandsOf(const double* shares) {
+    AxisBands bands;
+    for (int e = 0; e < kEffectCount; ++e) {
+        const auto v = static_cast<std::size_t>(kViews.view[e]);
+        if (kViews.swings[e]) {
+            bands.swing[v] += std::fabs(shares[e]);
+        } else {
+            bands.middle[v] += shares[e];
+        }
+    }
+    return bands;
+}
+
 void AxisSums::Add(int effect, double from, double to, double share) {
     if (count_ < parts_.size()) {
         parts_[count_++] = {effect, from, to, share};

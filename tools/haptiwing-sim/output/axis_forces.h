@@ -30,6 +30,15 @@ inline bool IsConditionsView(AxisView view) {
 // The view an effect adds into.
 AxisView AxisViewOf(int effect);
 
+// The views at one instant from each effect's share felt (% of full force,
+// kEffectRoster's order): the constant pushes summed as the band's middle,
+// the swings of the periodic effects and ramps summed as its half width.
+struct AxisBands {
+    std::array<double, kAxisViewCount> middle{};
+    std::array<double, kAxisViewCount> swing{};
+};
+AxisBands AxisBandsOf(const double* shares);
+
 // One view over the flight, as felt: the band's extremes and how long it
 // clipped (passed 100 % of full force either way).
 struct AxisTally {

@@ -59,7 +59,17 @@ void AppendLane(std::string& out, const ChartLane& lane) {
     out += "],\"scale\":";
     AppendFixed(out, lane.scale, 9);
     out += ",\"decimals\":" + std::to_string(lane.decimals);
-    out += lane.force ? ",\"force\":true}" : ",\"force\":false}";
+    out += lane.force ? ",\"force\":true" : ",\"force\":false";
+    out += lane.band ? ",\"band\":true" : ",\"band\":false";
+    out += ",\"guides\":[";
+    for (std::size_t i = 0; i < lane.guides.size(); ++i) {
+        out += i > 0 ? ",{\"name\":" : "{\"name\":";
+        AppendJsonString(out, lane.guides[i].name);
+        out += ",\"series\":" + std::to_string(lane.guides[i].series) + ",\"colour\":";
+        AppendJsonString(out, lane.guides[i].colour);
+        out += '}';
+    }
+    out += "]}";
 }
 
 std::string ChartData(const ChartPage& page, const ChartSamples& samples) {
@@ -101,6 +111,8 @@ const char kChartStyle[] = R"(<style>
 #chart .chart-lane-head { display: flex; justify-content: space-between; gap: 8px;
   font-size: 12px; color: #444; margin-top: 2px; }
 #chart .chart-lane-value { font-variant-numeric: tabular-nums; white-space: pre; }
+#chart .chart-lane-guides { font-variant-numeric: tabular-nums; color: #666; }
+#chart .chart-lane-value.clipped { color: #c00; }
 #chart .chart-lanes { width: 100%; }
 .chart-only { display: none; }
 body.interactive .chart-only { display: block; }

@@ -13,6 +13,13 @@
 
 namespace hsim {
 
+// A line drawn over a lane and read with it, such as the stall speed.
+struct ChartGuide {
+    std::string name; // as the cursor reads it
+    std::size_t series;
+    std::string colour;
+};
+
 struct ChartLane {
     std::string id;   // names the lane to the page's controls
     std::string name; // as shown
@@ -22,6 +29,9 @@ struct ChartLane {
     double scale = 1;                // shown = sampled value × scale
     int decimals = 2;                // as shown
     bool force = false;              // a force lane: 0..100 % (-100 % when it pushes both ways)
+    // A band: each run's series are two, its middle and its swing either side.
+    bool band = false;
+    std::vector<ChartGuide> guides;
 };
 
 struct ChartRun {

@@ -33,6 +33,22 @@
       series[s] = series[s].map(function (v) { return v === null ? null : v * lane.scale; });
     }
   }
+  // What each lane draws, per run: one line, or a band's low and high edge.
+  function bandEdge(middle, swing, sign) {
+    return middle.map(function (m, i) {
+      return m === null ? null : m + sign * (swing[i] || 0);
+    });
+  }
+  for (const lane of spec.lanes) {
+    lane.runs = [];
+    const step = lane.band ? 2 : 1;
+    for (let i = 0; i < lane.series.length; i += step) {
+      lane.runs.push(lane.band
+        ? [bandEdge(series[lane.series[i]], series[lane.series[i + 1]], -1),
+           bandEdge(series[lane.series[i]], series[lane.series[i + 1]], 1)]
+        : [series[lane.series[i]]]);
+    }
+  }
   const first = time.length ? time[0] : 0;
   const last = time.length ? time[time.length - 1] : 1;
   const whole = [Math.min(0, first), last > first ? last : first + 1];
@@ -48,13 +64,28 @@
     return value.toFixed(lane.decimals) + lane.unit;
   }
 
+  // A run's value at a point: one value, or a band from its low to its high
+  // edge (one value where they meet).
+  function formatRun(lane, run, idx) {
+    const low = run[0][idx];
+    const high = run[run.length - 1][idx];
+    if (low === null || low === undefined) return "";
+    if (run.length === 1 || low === high) return format(lane, low);
+    return low.toFixed(lane.decimals) + " \u2026 " + format(lane, high);
+  }
+
+  // Past full force either way: the device gives no more.
+  function clips(value) { return value !== null && (value > 100 || value < -100); }
+
   // A lane's fixed vertical range: a force lane runs 0..100 % (down to -100 %
   // when it pushes both ways) and further where its values go beyond.
   function laneRange(lane) {
     let low = Infinity;
     let high = -Infinity;
-    for (const s of lane.series) {
-      for (const v of series[s]) {
+    const drawn = [].concat.apply([], lane.runs).concat(
+      lane.guides.map(function (g) { return series[g.series]; }));
+    for (const values of drawn) {
+      for (const v of values) {
         if (v === null) continue;
         low = Math.min(low, v);
         high = Math.max(high, v);
@@ -104,6 +135,40 @@
     ctx.restore();
   }
 
+  // A red bar on the edge of a force lane where a run passes full force, as
+  // wide as the points that do and three pixels at least.
+  function drawClips(u) {
+    const lane = u.laneSpec;
+    if (!lane.force) return;
+    const ctx = u.ctx;
+    const left = u.bbox.left;
+    const right = left + u.bbox.width;
+    const bar = 3 * devicePixelRatio;
+    ctx.save();
+    ctx.fillStyle = "#d00";
+    for (const run of lane.runs) {
+      for (const edge of [{ values: run[run.length - 1], above: true },
+                          { values: run[0], above: false }]) {
+        const y = edge.above ? u.bbox.top : u.bbox.top + u.bbox.height - bar;
+        let start = -1;
+        for (let i = 0; i <= time.length; ++i) {
+          const v = i < time.length ? edge.values[i] : null;
+          const over = v !== null && (edge.above ? v > 100 : v < -100);
+          if (over && start < 0) start = i;
+          if (!over && start >= 0) {
+            const x0 = u.valToPos(time[start], "x", true);
+            const x1 = u.valToPos(i < time.length ? time[i] : whole[1], "x", true);
+            const a = Math.max(left, Math.min(x0, x1 - bar));
+            const b = Math.min(right, Math.max(x1, x0 + bar));
+            if (b > a) ctx.fillRect(a, y, b - a, bar);
+            start = -1;
+          }
+        }
+      }
+    }
+    ctx.restore();
+  }
+
   function showRange(min, max) {
     let summarised = false;
     let count = 0;
@@ -131,11 +196,22 @@
   function showCursor(idx) {
     for (const c of charts) {
       const lane = c.lane;
-      if (idx === null) { c.value.textContent = ""; continue; }
-      c.value.textContent = lane.series.map(function (s, r) {
-        const value = idx === null ? null : series[s][idx];
-        return (lane.series.length > 1 ? spec.runs[r].tag + " " : "") + format(lane, value);
-      }).join("   ");
+      if (idx === null) {
+        c.value.textContent = "";
+        c.guides.textContent = "";
+        c.value.classList.remove("clipped");
+        continue;
+      }
+      let clipped = false;
+      c.value.textContent = lane.runs.map(function (run, r) {
+        clipped = clipped || (lane.force && run.some(function (edge) { return clips(edge[idx]); }));
+        return (lane.runs.length > 1 ? spec.runs[r].tag + " " : "") + formatRun(lane, run, idx);
+      }).join("   ") + (clipped ? "  clipped" : "");
+      c.value.classList.toggle("clipped", clipped);
+      c.guides.textContent = lane.guides.map(function (g) {
+        const v = series[g.series][idx];
+        return v === null || v === undefined ? "" : g.name + " " + format(lane, v);
+      }).filter(Boolean).join(" \u00b7 ");
     }
     if (idx === null) {
       readout.textContent = "Move the pointer over a chart to read every lane at that instant.";
@@ -152,6 +228,32 @@
   const stepped = uPlot.paths.stepped({ align: 1 });
   const runDash = [[], [5, 3]];
 
+  // The lane's plotted series: each run's line (a band's two edges), then
+  // its guides.
+  function plotSeries(lane) {
+    const out = [];
+    lane.runs.forEach(function (run, r) {
+      for (let k = 0; k < run.length; ++k) {
+        out.push({ stroke: r === 0 ? lane.colour : "#333", width: 1.4, dash: runDash[r],
+                   fill: lane.runs.length === 1 && run.length === 1 ? lane.colour + "33" : undefined,
+                   fillTo: 0, paths: stepped, points: { show: false }, spanGaps: false });
+      }
+    });
+    for (const guide of lane.guides) {
+      out.push({ stroke: guide.colour, width: 1.2, dash: [4, 3], paths: stepped,
+                 points: { show: false }, spanGaps: false });
+    }
+    return out;
+  }
+
+  // A band's fill between its edges (uPlot numbers its series from 1).
+  function laneBands(lane) {
+    if (!lane.band) return undefined;
+    return lane.runs.map(function (run, r) {
+      return { series: [2 * r + 2, 2 * r + 1], fill: lane.colour + (r === 0 ? "44" : "22") };
+    });
+  }
+
   function addLane(lane) {
     const box = document.createElement("div");
     box.className = "chart-lane";
@@ -163,7 +265,9 @@
     name.textContent = lane.name;
     const value = document.createElement("span");
     value.className = "chart-lane-value";
-    head.append(name, value);
+    const guides = document.createElement("span");
+    guides.className = "chart-lane-guides";
+    head.append(name, guides, value);
     const plotBox = document.createElement("div");
     box.append(head, plotBox);
     lanesBox.append(box);
@@ -193,14 +297,11 @@
             return ticks.map(function (t) { return +t.toFixed(lane.force ? 0 : lane.decimals > 0 ? 2 : 0) + lane.unit; });
           } },
       ],
-      series: [{}].concat(lane.series.map(function (s, r) {
-        return { stroke: r === 0 ? lane.colour : "#333", width: 1.4, dash: runDash[r],
-                 fill: lane.series.length === 1 ? lane.colour + "33" : undefined, fillTo: 0,
-                 paths: stepped, points: { show: false }, spanGaps: false };
-      })),
+      series: [{}].concat(plotSeries(lane)),
+      bands: laneBands(lane),
       hooks: {
         drawClear: [drawBands],
-        draw: [drawEvents],
+        draw: [drawEvents, drawClips],
         setCursor: [function (u) { showCursor(u.cursor.idx === undefined ? null : u.cursor.idx); }],
         setSelect: [function (u) {
           if (u.select.width > 0) {
@@ -221,10 +322,12 @@
         }],
       },
     };
-    const data = [time].concat(lane.series.map(function (s) { return series[s]; }));
+    const data = [time].concat([].concat.apply([], lane.runs),
+      lane.guides.map(function (g) { return series[g.series]; }));
     const plot = new uPlot(opts, data, plotBox);
+    plot.laneSpec = lane;
     plot.over.addEventListener("dblclick", function () { setRange(whole[0], whole[1]); });
-    charts.push({ lane: lane, plot: plot, box: box, value: value });
+    charts.push({ lane: lane, plot: plot, box: box, value: value, guides: guides });
   }
 
   function addToggles() {

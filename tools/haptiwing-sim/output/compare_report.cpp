@@ -136,7 +136,9 @@ ChartPage CompareBuilder::Chart() const {
              {static_cast<std::size_t>(e), kEffectCount + static_cast<std::size_t>(e)},
              0.01,
              2,
-             true});
+             true,
+             false,
+             {}});
     }
     for (std::size_t v = 0; v < kDrawnValueCount; ++v) {
         page.lanes.push_back(FlightValueChartLane(kDrawnValues[v], kFlightValueSeries + v));

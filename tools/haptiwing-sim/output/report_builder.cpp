@@ -9,6 +9,7 @@
 #include "support/log_lines.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace hsim {
@@ -31,6 +32,9 @@ std::vector<int> ChartDecimals() {
     for (const FlightValueId value : kDrawnValues) {
         decimals.push_back(BindingOf(value).traceDecimals);
     }
+    decimals.insert(decimals.end(), 2 * kAxisViewCount, 6);
+    const int speedDecimals = BindingOf(FlightValueId::AirSpeed).traceDecimals;
+    decimals.insert(decimals.end(), 2, speedDecimals);
     return decimals;
 }
 
@@ -174,17 +178,29 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     if ((frame.events & kEventStartSituation) != 0) {
         lastSituationStart_ = now_;
     }
-    double chartValues[kChartSeries];
-    for (int e = 0; e < kEffectCount; ++e) {
-        chartValues[e] = Felt(levels.Plays(e) ? levels.magnitude[e] : 0);
-    }
-    for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
-        chartValues[kEffectCount + v] = BindingOf(kDrawnValues[v]).frame.Number(frame);
-    }
-    chart_.Add(frames_, now_, chartValues, ChartMomentOf(found_));
+    AddChartFrame(frame, levels);
     previous_ = frame;
     previousLevels_ = levels;
     havePrevious_ = true;
+}
+
+void ReportBuilder::AddChartFrame(const FlightFrame& frame, const FrameRecord& levels) {
+    double values[kChartSeries];
+    for (int e = 0; e < kEffectCount; ++e) {
+        values[e] = Felt(levels.Plays(e) ? levels.magnitude[e] : 0);
+    }
+    for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
+        values[kChartValueSeries + v] = BindingOf(kDrawnValues[v]).frame.Number(frame);
+    }
+    const AxisBands bands = AxisBandsOf(values);
+    for (std::size_t v = 0; v < kAxisViewCount; ++v) {
+        values[kChartAxisSeries + 2 * v] = bands.middle[v];
+        values[kChartAxisSeries + 2 * v + 1] = bands.swing[v];
+    }
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    values[kChartStallSeries] = profileKnown_ ? stallSpeed_ : none;
+    values[kChartBuffetOnsetSeries] = buffetOn_ ? stallSpeed_ + kBuffetBand : none;
+    chart_.Add(frames_, now_, values, ChartMomentOf(found_));
 }
 
 ReportBuilder ReportBuilder::Finished() const {

@@ -108,6 +108,9 @@ public:
     // first frame: the stall speed follows the flaps by its rule.
     void SetProfile(const AircraftProfile& profile, bool buffetOn);
     bool ProfileKnown() const { return profileKnown_; }
+    // ... and the buffet's onset with it: the buffet is on and the profile
+    // gives the flaps' lowest speed.
+    bool BuffetOnsetKnown() const { return buffetOn_; }
     // What the INI file (or anything else outside the device) explains.
     void AddNote(FlightNote note) { notes_.push_back(std::move(note)); }
 
@@ -122,9 +125,17 @@ public:
     const ColumnGrid& Grid() const { return grid_; }
     // Per frame for the interactive charts: each effect's level as felt, in %
     // of full force after the gain (its magnitude while it plays, else 0),
-    // then the flight values.
+    // then the flight values, then per stick axis (AxisView's order) the sum
+    // felt as its middle and its swing either side (the swing of the
+    // periodic effects and ramps: the band runs middle - swing .. middle +
+    // swing), then the stall speed and the buffet's onset (none where the
+    // profile is unknown or the buffet off).
     const ChartSamples& Chart() const { return chart_; }
-    static constexpr std::size_t kChartSeries = kEffectCount + kValueSeriesCount;
+    static constexpr std::size_t kChartValueSeries = kEffectCount;
+    static constexpr std::size_t kChartAxisSeries = kChartValueSeries + kValueSeriesCount;
+    static constexpr std::size_t kChartStallSeries = kChartAxisSeries + 2 * kAxisViewCount;
+    static constexpr std::size_t kChartBuffetOnsetSeries = kChartStallSeries + 1;
+    static constexpr std::size_t kChartSeries = kChartBuffetOnsetSeries + 1;
     const std::vector<TimedPhase>& Phases() const { return phases_; }
     const std::vector<TimedEvent>& Events() const { return events_; }
     const std::vector<TimedMessage>& Messages() const { return messages_; }
@@ -160,6 +171,7 @@ private:
     void FeltUntil(double lostAt);
     void ApplyCall(const DeviceCallRecord& call, double time);
     void HoldUntil(double time);
+    void AddChartFrame(const FlightFrame& frame, const FrameRecord& levels);
 
     ReportHeading heading_;
     ColumnGrid grid_;
