@@ -11,8 +11,16 @@ ChartLane FlightValueChartLane(FlightValueId id, std::size_t series) {
     const FlightValue& value = FlightValueOf(id);
     const FlightValueBinding& binding = BindingOf(id);
     const std::string unit = *value.unit == '\0' ? "" : std::string(" ") + value.unit;
-    return {value.column, binding.lane.label,    unit, binding.lane.colour, {series}, 1,
-            binding.traceDecimals, false, false, {}};
+    return {value.column,
+            binding.lane.label,
+            unit,
+            binding.lane.colour,
+            {series},
+            1,
+            binding.traceDecimals,
+            false,
+            false,
+            {}};
 }
 
 namespace {
@@ -39,8 +47,7 @@ void AddSpeedGuides(ChartLane& lane, const ReportBuilder& report) {
     }
     lane.guides.push_back({"stall", ReportBuilder::kChartStallSeries, "#b00020"});
     if (report.BuffetOnsetKnown()) {
-        lane.guides.push_back(
-            {"buffet below", ReportBuilder::kChartBuffetOnsetSeries, "#c77700"});
+        lane.guides.push_back({"buffet below", ReportBuilder::kChartBuffetOnsetSeries, "#c77700"});
     }
 }
 
