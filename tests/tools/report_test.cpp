@@ -74,12 +74,18 @@ public:
 
     // The highest felt share in the plot columns that [from, to) covers.
     float FeltBetween(int effect, double from, double to) const {
+        return HighestBetween(hsim::ReportBuilder::kFeltSeries + effect, from, to);
+    }
+    // The highest share held there, or -1 where nothing is held.
+    float HeldBetween(int effect, double from, double to) const {
+        return HighestBetween(hsim::ReportBuilder::kHeldSeries + effect, from, to);
+    }
+    float HighestBetween(std::size_t series, double from, double to) const {
         const hsim::ColumnGrid& grid = builder.Grid();
-        float high = 0;
+        float high = series < hsim::ReportBuilder::kHeldSeries ? 0.0f : -1.0f;
         for (std::size_t c = 0; c < hsim::ColumnGrid::kColumns; ++c) {
             const double t0 = c * grid.ColumnSeconds();
-            const hsim::ColumnGrid::Range& r =
-                grid.At(hsim::ReportBuilder::kFeltSeries + effect, c);
+            const hsim::ColumnGrid::Range& r = grid.At(series, c);
             if (r.any && t0 >= from && t0 + grid.ColumnSeconds() <= to) {
                 high = std::max(high, r.high);
             }
@@ -133,6 +139,25 @@ TEST(ReportFelt, AHeldLevelIsNotFeltWhileTheEffectDoesNotPlay) {
     EXPECT_FALSE(s.builder.Effect(kTouchdown).everPlayed);
     const std::string html = s.builder.Html();
     EXPECT_THAT(html, HasSubstr("never played: the flight never called for it</span>"));
+}
+
+TEST(ReportFelt, AnEffectHoldsNothingBeforeItFirstPlays) {
+    // The touchdown's ramp waits at full level for the first touchdown: not a
+    // jolt to come, so nothing is drawn as held until it plays.
+    Script s;
+    s.builder.AddCall(Created(kTouchdown, 600000));
+    s.builder.AddCall(Created(kXSpring, kInfinite));
+    s.builder.AddCall(Call(1, hsim::CallKind::Start, kXSpring, 0, kInfinite));
+    for (int i = 1; i <= 20; ++i) {
+        if (i == 10) {
+            s.builder.AddCall(Call(10, hsim::CallKind::Start, kTouchdown, 0, 1));
+        }
+        s.Frame(i * 0.5, 10000, 1u << kXSpring);
+    }
+    EXPECT_FLOAT_EQ(s.HeldBetween(kTouchdown, 0, 4.9), -1.0f);
+    EXPECT_FLOAT_EQ(s.HeldBetween(kTouchdown, 5.1, 10), 100.0f);
+    EXPECT_FLOAT_EQ(s.FeltBetween(kTouchdown, 5.0, 5.55), 100.0f);
+    EXPECT_FLOAT_EQ(s.HeldBetween(kXSpring, 0.6, 10), 100.0f);
 }
 
 TEST(ReportFelt, StartsCountStartCallsAndPausesAreapart) {

@@ -129,7 +129,9 @@ void ReportBuilder::HoldUntil(double until) {
             }
             sums_.Add(e, felt.from, felt.to, share);
         }
-        if (havePrevious_) {
+        // Before it first plays an effect holds nothing the hand will feel:
+        // the touchdown's jolt waits at full level for the first touchdown.
+        if (havePrevious_ && effects_[e].everPlayed) {
             grid_.Add(kHeldSeries + e, from, until, Felt(magnitude));
         }
     }
