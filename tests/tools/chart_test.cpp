@@ -4,6 +4,7 @@
 // extreme; trace.csv read back as written; what changed per effect.
 #include "output/chart_samples.h"
 #include "output/compare_report.h"
+#include "output/gain_changes.h"
 #include "output/trace_reader.h"
 #include "output/trace_writer.h"
 #include "tests/common/work_dir.h"
@@ -272,10 +273,10 @@ TEST(CompareBuilder, TellsFeltShareAndPeakAndClippingPerRun) {
     const hsim::EffectChange& rb = compare.Change(1, 10);
     EXPECT_EQ(ra.secondsFelt, 3.0);
     EXPECT_EQ(ra.secondsClipped, 0.0);
-    EXPECT_EQ(ra.peak, 8000);
+    EXPECT_EQ(ra.peak, 80.0);
     EXPECT_EQ(rb.secondsFelt, 3.0);
     EXPECT_EQ(rb.secondsClipped, 2.0);
-    EXPECT_EQ(rb.peak, 16000); // the last frame's 3000 did not play
+    EXPECT_EQ(rb.peak, 160.0); // the last frame's 3000 did not play
     const std::string table = compare.TableText();
     EXPECT_THAT(
         table,
@@ -284,6 +285,42 @@ TEST(CompareBuilder, TellsFeltShareAndPeakAndClippingPerRun) {
     EXPECT_THAT(html, HasSubstr("<tr class=\"changed\"><td>roll_push</td>"));
     EXPECT_THAT(html, HasSubstr("<td class=\"n\">same</td>"));
     EXPECT_THAT(html, HasSubstr("\"series\":[10,23]")); // both runs in the roll push's lane
+}
+
+TEST(CompareBuilder, ScalesEachRunByTheGainItsPluginSet) {
+    // B's plug-in set 50 %, then 25 % from frame 3; A's never set one.
+    testing_support::WorkDir dir;
+    testing_support::WriteFile(
+        "events.csv",
+        "frame,time,stage,method,object,effect,result,details\n"
+        "1,0.0167,frame,IDirectInputDevice8A::SetProperty,2,,0x00000000 DI_OK,property 9 data 0\n"
+        "1,0.0167,frame,IDirectInputDevice8A::SetProperty,2,,0x00000000 DI_OK,"
+        "property 7 data 5000\n"
+        "2,0.0333,frame,IDirectInputDevice8A::SetProperty,2,,0x80070057 E_INVALIDARG,"
+        "property 7 data 9000\n"
+        "3,0.0500,frame,IDirectInputDevice8A::SetProperty,2,,0x00000000 DI_OK,"
+        "property 7 data 2500\n");
+    std::vector<hsim::GainChange> gains;
+    std::string error;
+    ASSERT_TRUE(hsim::ReadGainChanges("events.csv", gains, error)) << error;
+    ASSERT_EQ(gains.size(), 2u); // the failed call changed nothing
+    EXPECT_EQ(hsim::GainText(gains), "50 %, then 25 % from frame 3");
+    EXPECT_FALSE(hsim::ReadGainChanges("no-such-events.csv", gains, error));
+
+    hsim::CompareBuilder compare("a", "b");
+    compare.SetGains(1, gains);
+    const std::int32_t levels[] = {10000, 16000, 16000, 0};
+    for (std::size_t f = 0; f < 4; ++f) {
+        const double t = static_cast<double>(f + 1);
+        compare.Add(Row(f + 1, t, levels[f]), Row(f + 1, t, levels[f]));
+    }
+    EXPECT_EQ(compare.Change(0, 10).peak, 160.0);
+    EXPECT_EQ(compare.Change(1, 10).peak, 80.0);          // 16000 at 50 %
+    EXPECT_EQ(compare.Change(0, 10).secondsClipped, 2.0); // 160 % for two seconds
+    EXPECT_EQ(compare.Change(1, 10).secondsClipped, 0.0);
+    const std::string html = compare.Html("");
+    EXPECT_THAT(html, HasSubstr("<strong>A</strong> 100 % (never set), <strong>B</strong> 50 %, "
+                                "then 25 % from frame 3."));
 }
 
 TEST(CompareBuilder, SameFlightAsksForTheSameFrameTimeAndFlightValues) {

@@ -6,6 +6,7 @@
 #include "shared/exit_code.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace fs = std::filesystem;
 
@@ -24,6 +25,14 @@ int ReadBoth(const CompareArguments& arguments, CompareBuilder& compare, std::st
             err << "haptiwing-sim: " << error << " (give two folders that fly wrote)\n";
             return kExitBadInput;
         }
+    }
+    for (int r = 0; r < 2; ++r) {
+        std::vector<GainChange> gains;
+        if (!ReadGainChanges((fs::path(folders[r]) / "events.csv").string(), gains, error)) {
+            err << "haptiwing-sim: " << error << " (give two folders that fly wrote)\n";
+            return kExitBadInput;
+        }
+        compare.SetGains(static_cast<std::size_t>(r), std::move(gains));
     }
     TraceRow rows[2];
     for (;;) {

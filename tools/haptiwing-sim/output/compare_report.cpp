@@ -14,13 +14,14 @@ namespace hsim {
 
 namespace {
 
-constexpr std::int32_t kFullForce = 10000;
 constexpr const char* kTags[CompareBuilder::kRuns] = {"A", "B"};
 // The flight values drawn, from run A (the flight is the same in both).
 constexpr std::size_t kFlightValueSeries = CompareBuilder::kRuns * kEffectCount;
 
 std::vector<int> Decimals() {
-    std::vector<int> decimals(kFlightValueSeries, 0); // magnitudes are whole numbers
+    // A magnitude times the gain, both whole numbers of 10000, is exact to a
+    // millionth of full force.
+    std::vector<int> decimals(kFlightValueSeries, 6);
     for (const FlightValueId value : kDrawnValues) {
         decimals.push_back(BindingOf(value).traceDecimals);
     }
@@ -31,8 +32,8 @@ std::string Share(double seconds, double duration) {
     return Fixed(duration > 0 ? 100.0 * seconds / duration : 0.0, 1) + " %";
 }
 
-std::string Peak(std::int32_t magnitude) {
-    return Fixed(magnitude / 100.0, 1) + " %";
+std::string Peak(double share) {
+    return Fixed(share, 1) + " %";
 }
 
 // B against A, in points of the flight's share.
@@ -76,15 +77,28 @@ std::string CompareBuilder::SameFlight(const TraceRow& a, const TraceRow& b) {
     return std::string();
 }
 
-void CompareBuilder::Hold(std::size_t run, const FrameRecord& levels, double seconds) {
+void CompareBuilder::SetGains(std::size_t run, std::vector<GainChange> changes) {
+    gains_[run] = std::move(changes);
+    nextGain_[run] = 0;
+}
+
+std::uint32_t CompareBuilder::GainAt(std::size_t run, std::size_t frame) {
+    std::uint32_t gain = previousGain_[run];
+    while (nextGain_[run] < gains_[run].size() && gains_[run][nextGain_[run]].frame <= frame) {
+        gain = gains_[run][nextGain_[run]++].gain;
+    }
+    return gain;
+}
+
+void CompareBuilder::Hold(std::size_t run, const FrameRecord& levels, std::uint32_t gain,
+                          double seconds) {
     for (int e = 0; e < kEffectCount; ++e) {
         if (!levels.Plays(e) || levels.magnitude[e] == 0) {
             continue;
         }
         EffectChange& change = changes_[run][static_cast<std::size_t>(e)];
-        const std::int32_t size = std::abs(levels.magnitude[e]);
         change.secondsFelt += seconds;
-        if (size > kFullForce) {
+        if (Clips(FeltShare(levels.magnitude[e], gain))) {
             change.secondsClipped += seconds;
         }
     }
@@ -94,20 +108,22 @@ void CompareBuilder::Add(const TraceRow& a, const TraceRow& b) {
     const double time = a.values.time;
     if (frames_ > 0) {
         for (std::size_t run = 0; run < kRuns; ++run) {
-            Hold(run, previous_[run], time - duration_);
+            Hold(run, previous_[run], previousGain_[run], time - duration_);
         }
     }
     const TraceRow* rows[kRuns] = {&a, &b};
     double values[kFlightValueSeries + kDrawnValueCount];
     for (std::size_t run = 0; run < kRuns; ++run) {
         const FrameRecord& levels = rows[run]->levels;
+        const std::uint32_t gain = GainAt(run, rows[run]->frame);
         for (int e = 0; e < kEffectCount; ++e) {
-            const std::int32_t level = levels.Plays(e) ? levels.magnitude[e] : 0;
-            values[run * kEffectCount + e] = level;
+            const double felt = FeltShare(levels.Plays(e) ? levels.magnitude[e] : 0, gain);
+            values[run * kEffectCount + e] = felt;
             EffectChange& change = changes_[run][static_cast<std::size_t>(e)];
-            change.peak = std::max(change.peak, std::abs(level));
+            change.peak = std::max(change.peak, std::fabs(felt));
         }
         previous_[run] = levels;
+        previousGain_[run] = gain;
     }
     for (std::size_t v = 0; v < kDrawnValueCount; ++v) {
         values[kFlightValueSeries + v] = BindingOf(kDrawnValues[v]).frame.Number(a.values);
@@ -134,7 +150,7 @@ ChartPage CompareBuilder::Chart() const {
              " %",
              kEffectColours[e].colour,
              {static_cast<std::size_t>(e), kEffectCount + static_cast<std::size_t>(e)},
-             0.01,
+             1,
              2,
              true,
              false,
@@ -170,7 +186,8 @@ void CompareBuilder::ChangesTable(std::string& out) const {
     }
     out += "</table></div>\n<p class=\"meta\">Felt: the share of the flight the effect played "
            "with a force other than 0. Peak: its largest force either way, as a share of full "
-           "force. Clipped: the share of the flight it asked for more than full force, which "
+           "force after the gain. Clipped: the share of the flight it asked for more than full "
+           "force after the gain, which "
            "the device cuts to full force.</p>\n";
 }
 
@@ -184,8 +201,11 @@ std::string CompareBuilder::Html(const std::string& note) const {
     out += "<p class=\"meta\">" + std::to_string(frames_) + " frames, " + Fixed(duration_, 1) +
            " s &middot; <strong>A</strong> " + Escape(names_[0]) + " &middot; <strong>B</strong> " +
            Escape(names_[1]) + "</p>\n";
-    out += "<p class=\"meta\">Each effect as trace.csv has it: its magnitude while it plays, "
-           "as a share of full force before the device gain.</p>\n";
+    out += "<p class=\"meta\">Each effect as felt: its magnitude in trace.csv while it plays, "
+           "as a share of full force after the device gain that run's plug-in set "
+           "(events.csv): <strong>A</strong> " +
+           Escape(GainText(gains_[0])) + ", <strong>B</strong> " + Escape(GainText(gains_[1])) +
+           ".</p>\n";
     if (!note.empty()) {
         out += "<p class=\"meta\">" + Escape(note) + "</p>\n";
     }

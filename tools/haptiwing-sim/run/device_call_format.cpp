@@ -1,5 +1,6 @@
 #include "run/device_call_format.h"
 
+#include "shared/device_gain.h"
 #include "shared/number_format.h"
 #include "shared/result_names.h"
 
@@ -10,9 +11,6 @@ namespace hsim {
 namespace {
 
 using Kind = EffectFamily;
-
-// The simulator's number for DIPROP_FFGAIN.
-constexpr std::uintptr_t kGainProperty = 7;
 
 void Add(std::string& details, const std::string& text) {
     if (!details.empty()) {
