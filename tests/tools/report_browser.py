@@ -3,8 +3,9 @@
 (Debian's chromium, chromium-driver and python3-selenium), as a pilot would:
 goes to the touchdown and checks that it shows every frame there, reads the
 cursor at a frame and checks every lane against trace.csv (each magnitude
-after the device gain, here 30 %), hides a lane and
-shows it again, and reads both runs' values on compare.html. Screenshots at
+after the device gain, here 30 %; each axis' sum as the sum of the levels
+after the gain), hides a lane and shows it again, and reads both runs'
+values on compare.html, each after its own gain (100 % and 60 %). Screenshots at
 1400 and 420 px are left in RESULT_DIR for people to look at.
 
 usage: report_browser.py HAPTIWING_SIM SOURCE_DIR RESULT_DIR
@@ -42,6 +43,13 @@ except ImportError:
 VALUE_LANES = [("air_speed", 3, " km/h"), ("vertical_speed", 3, " m/s"), ("pitch", 5, " rad"),
                ("roll", 5, " rad"), ("on_ground", 0, ""), ("gear_up", 0, ""),
                ("gear_down", 0, ""), ("flaps", 0, ""), ("ground", 0, "")]
+
+# What the hand feels along each stick axis: the constant pushes (and the
+# conditions) add up, the periodic effects and ramps swing either side.
+AXIS_SUMS = {"x_force": (["roll_push"], ["taxi", "gear_move", "gear_lock", "buffet"]),
+             "y_force": (["pitch_push"], ["touchdown"]),
+             "x_conditions": (["x_damper", "x_inertia", "x_spring"], []),
+             "y_conditions": (["y_damper", "y_inertia", "y_spring"], [])}
 
 failures = []
 
@@ -90,6 +98,23 @@ def felt(row, effect, gain=10000):
     then to two decimals as the page writes it)."""
     magnitude = int(row[effect + "_magnitude"]) if row[effect + "_plays"] == "1" else 0
     return "%.2f %%" % float(Decimal(magnitude) * Decimal(gain) / Decimal(1000000))
+
+
+def felt_share(row, effect, gain):
+    magnitude = int(row[effect + "_magnitude"]) if row[effect + "_plays"] == "1" else 0
+    return Decimal(magnitude) * Decimal(gain) / Decimal(1000000)
+
+
+def axis_sum(row, lane, gain):
+    """An axis' sum as the page reads it: one value, or the band from the
+    pushes less the swings to the pushes plus the swings, marked where it
+    passes full force."""
+    pushes, swings = AXIS_SUMS[lane]
+    middle = sum(felt_share(row, e, gain) for e in pushes)
+    swing = sum(abs(felt_share(row, e, gain)) for e in swings)
+    low, high = float(middle - swing), float(middle + swing)
+    text = "%.2f %%" % low if low == high else "%.2f \u2026 %.2f %%" % (low, high)
+    return text + ("  clipped" if max(abs(low), abs(high)) > 100 else "")
 
 
 def device_gain(out):
@@ -181,6 +206,13 @@ def check_report(page, out, result_dir):
             check(values[effect] == felt(row, effect, gain),
                   "frame %d: %s reads %s, trace.csv's magnitude after the gain (%s)"
                   % (frame, effect, values[effect], felt(row, effect, gain)))
+        for lane in AXIS_SUMS:
+            want = axis_sum(row, lane, gain)
+            check(values[lane] == want,
+                  "frame %d: %s reads %r, the sum of trace.csv's levels after the gain (%r)"
+                  % (frame, lane, values[lane], want))
+        check(values["y_force"] != "0.00 %", "the touchdown's jolt is in the Y force (%s)"
+              % values["y_force"])
         for column, decimals, unit in VALUE_LANES:
             want = value_text(row, column, decimals, unit)
             check(values[column] == want,
@@ -209,12 +241,16 @@ def check_compare(page, versus, result_dir):
     url = "file://" + os.path.join(versus, "compare.html")
     page.get(url)
     runs = [trace_rows(os.path.join(versus, run)) for run in ("a", "b")]
-    changed = page.find_element(By.CSS_SELECTOR, "#changes tr.changed td").text
-    check(changed == "roll_push", "the table marks the roll push as changed (%s)" % changed)
+    with open(os.path.join(versus, "compare.html")) as file:
+        said = re.search(r"<strong>A</strong> (\d+) %, <strong>B</strong> (\d+) %\.", file.read())
+    gains = [int(said.group(r)) * 100 for r in (1, 2)] if said else [0, 0]
+    check(gains == [10000, 6000], "the page says each run's gain, A 100 %%, B 60 %% (%s)" % gains)
+    changed = [td.text for td in page.find_elements(By.CSS_SELECTOR, "#changes tr.changed td:first-child")]
+    check("roll_push" in changed, "the table marks the roll push as changed (%s)" % changed)
     # Where the roll pushes of the runs differ, zoomed in by dragging: every
     # reading is both traces', and the stronger push of B shows.
     differ = [float(runs[0][f]["time"]) for f in sorted(runs[0])
-              if felt(runs[0][f], "roll_push") != felt(runs[1][f], "roll_push")]
+              if felt(runs[0][f], "roll_push", gains[0]) != felt(runs[1][f], "roll_push", gains[1])]
     check(bool(differ), "the traces' roll pushes differ")
     low, high = drag_zoom(page, "roll_push", differ[0] - 2, differ[0] + 4)
     check(abs(low - (differ[0] - 2)) < 0.5 and abs(high - (differ[0] + 4)) < 0.5,
@@ -225,12 +261,13 @@ def check_compare(page, versus, result_dir):
         if frame <= 0:
             continue
         text = lane_values(page)["roll_push"]
-        a, b = (felt(run[frame], "roll_push") for run in runs)
+        a, b = (felt(run[frame], "roll_push", gain) for run, gain in zip(runs, gains))
         matching += text == "A %s   B %s" % (a, b)
         differing += a != b
         if text != "A %s   B %s" % (a, b):
             check(False, "frame %d: roll_push reads %r, the traces A %s, B %s" % (frame, text, a, b))
-    check(matching > 40, "the cursor reads both runs as their traces have them (%d points)"
+    check(matching > 40, "the cursor reads both runs as their traces have them after their "
+          "gains (%d points)"
           % matching)
     check(differing > 0, "both series are drawn: A and B differ at %d of the points" % differing)
     screenshots(page, url, result_dir, "compare-chart")
@@ -252,8 +289,11 @@ def main():
         stronger = os.path.join(work, "stronger-roll.ini")
         with open(ini) as file, open(stronger, "w") as out:
             for line in file:
+                # ... and a gain of 60 %: each run's levels after its own gain.
                 out.write("AccelerationRollFactor=20\n"
-                          if line.startswith("AccelerationRollFactor=") else line)
+                          if line.startswith("AccelerationRollFactor=") else
+                          "GlobalJoystickGain=6\n" if line.startswith("GlobalJoystickGain=")
+                          else line)
         fly(sim, work, "--ini", ini, "--versus", stronger, "--out", "versus")
         page = start_browser()
         try:
