@@ -116,6 +116,11 @@ const char kChartStyle[] = R"(<style>
 #chart .chart-lanes { width: 100%; }
 .chart-only { display: none; }
 body.interactive .chart-only { display: block; }
+body.interactive .static-only { display: none; }
+@media print {
+  body.interactive .static-only { display: block; }
+  body.interactive .chart-only { display: none; }
+}
 </style>
 )";
 

@@ -193,6 +193,16 @@
     showRange(min, max);
   }
 
+  // The phase under way at `t`, by its name.
+  function phaseAt(t) {
+    let name = "";
+    for (const phase of spec.phases) {
+      if (phase.t > t) break;
+      name = phase.name;
+    }
+    return name;
+  }
+
   function showCursor(idx) {
     for (const c of charts) {
       const lane = c.lane;
@@ -222,6 +232,8 @@
       ? "frame " + frames[idx] + " \u00b7 " + time[idx].toFixed(4) + " s"
       : time[idx].toFixed(2) + " s \u00b7 the lowest or highest of " +
         spec.spanSeconds.toFixed(2) + " s around it";
+    const phase = phaseAt(time[idx]);
+    if (phase) readout.textContent += " \u00b7 " + phase;
     readout.dataset.frame = frames[idx];
   }
 

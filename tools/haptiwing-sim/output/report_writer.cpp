@@ -70,19 +70,22 @@ std::string ReportHtml(const ReportBuilder& report) {
     Heading(out, report);
     Findings(out, report);
 
-    // The interactive charts, where scripts run; the drawings below either
-    // way, with the axes' sums and the marks where a force clips.
-    out += "<h2 class=\"chart-only\">Zoom, read and compare: each effect as felt, and the "
-           "flight values</h2>\n";
+    // The interactive charts, where scripts run. The drawings of the whole
+    // flight stand in for them where scripts do not run, and on paper (the
+    // chart's style): the charts show the same, and the drawings' phase and
+    // event names stay in the lists.
+    out += "<h2 class=\"chart-only\">Zoom, read and compare: each effect as felt, the axes' "
+           "sums and the flight values</h2>\n";
     out += ChartSection(ReportChart(report), report.Chart());
-    out += "<h2>What each effect made the stick feel</h2>\n";
+    out += "<div class=\"static-only\">\n<h2>What each effect made the stick feel</h2>\n";
     EffectLegend(out);
     int droppedOnWide = 0;
     out += EffectsPlot(report, kWide, &droppedOnWide);
     out += EffectsPlot(report, kNarrow);
+    out += "</div>\n";
     LabelList(out, report, droppedOnWide > 0);
 
-    out += "<h2>Flight values</h2>\n";
+    out += "<div class=\"static-only\">\n<h2>Flight values</h2>\n";
     if (report.ProfileKnown()) {
         out += "<div class=\"legend\"><span><i class=\"swatch stall\"></i>the stall speed the "
                "plug-in works with, moving with the flaps</span><span><i class=\"swatch "
@@ -91,6 +94,7 @@ std::string ReportHtml(const ReportBuilder& report) {
     }
     out += ValuesPlot(report, kWide);
     out += ValuesPlot(report, kNarrow);
+    out += "</div>\n";
 
     out += "<h2>Effects</h2>\n";
     EffectTable(out, report);
