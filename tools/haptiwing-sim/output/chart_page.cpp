@@ -90,6 +90,15 @@ std::string ChartData(const ChartPage& page, const ChartSamples& samples) {
     AppendMarks(out, page.events, "label");
     out += ",\"phases\":";
     AppendMarks(out, page.phases, "name");
+    out += ",\"pauses\":[";
+    for (std::size_t i = 0; i < page.pauses.size(); ++i) {
+        out += i > 0 ? ",[" : "[";
+        AppendFixed(out, page.pauses[i].first, 4);
+        out += ',';
+        AppendFixed(out, page.pauses[i].second, 4);
+        out += ']';
+    }
+    out += ']';
     out += ",\"spanSeconds\":";
     AppendFixed(out, samples.EveryFrame() ? 0.0 : samples.SpanSeconds(), 4);
     out += ",\"samples\":";
@@ -150,6 +159,8 @@ std::string ChartSection(const ChartPage& page, const ChartSamples& samples) {
            "<option value=\"\">Go to an event&hellip;</option></select></div>\n";
     out += "<p class=\"chart-status\">Drag across a chart to zoom, double-click for the whole "
            "flight. <span id=\"chart-range\"></span></p>\n";
+    out += "<p class=\"chart-status\">Grey bands: the phases; red dashes: the events; pink: "
+           "the device paused; a red bar on a lane's edge: past full force there.</p>\n";
     out += "<p class=\"chart-status\" id=\"chart-readout\"></p>\n";
     out += "<div class=\"chart-toggles\" aria-label=\"lanes shown\"></div>\n";
     out += "<div class=\"chart-lanes\"></div>\n";

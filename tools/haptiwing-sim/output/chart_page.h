@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hsim {
@@ -48,7 +49,8 @@ struct ChartPage {
     std::vector<ChartRun> runs; // one, or two compared
     std::vector<ChartLane> lanes;
     std::vector<ChartMark> events;
-    std::vector<ChartMark> phases; // each from its time to the next
+    std::vector<ChartMark> phases;                 // each from its time to the next
+    std::vector<std::pair<double, double>> pauses; // the device paused, from .. to
 };
 
 // The chart's section: controls, the lanes' boxes, the data and the scripts.

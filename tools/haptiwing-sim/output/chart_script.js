@@ -115,6 +115,13 @@
       const right = Math.min(x1, u.bbox.left + u.bbox.width);
       if (right > left) ctx.fillRect(left, top, right - left, height);
     });
+    // The device paused: nothing played.
+    ctx.fillStyle = "rgba(230, 80, 80, 0.22)";
+    for (const pause of spec.pauses) {
+      const left = Math.max(u.valToPos(pause[0], "x", true), u.bbox.left);
+      const right = Math.min(u.valToPos(pause[1], "x", true), u.bbox.left + u.bbox.width);
+      if (right > left) ctx.fillRect(left, top, Math.max(right - left, devicePixelRatio), height);
+    }
     ctx.restore();
   }
 

@@ -151,6 +151,11 @@ void ReportBuilder::HoldUntil(double until) {
     }
     if (paused_) {
         secondsPaused_ += until - from;
+        if (!pauseSpans_.empty() && pauseSpans_.back().to == from) {
+            pauseSpans_.back().to = until;
+        } else {
+            pauseSpans_.push_back({from, until});
+        }
     }
 }
 

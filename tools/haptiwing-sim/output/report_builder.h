@@ -157,6 +157,12 @@ public:
     const StickAnswers& Answers() const { return answers_; }
     std::size_t DevicePauses() const { return pauses_; }
     double SecondsPaused() const { return secondsPaused_; }
+    // When the device was paused, span by span.
+    struct TimeSpan {
+        double from;
+        double to;
+    };
+    const std::vector<TimeSpan>& PauseSpans() const { return pauseSpans_; }
     const AircraftUse& Aircraft() const { return aircraft_; }
     // The name the plug-in used: from its log, else the given name as it
     // would read it (cut to 63 characters).
@@ -206,6 +212,7 @@ private:
     double lastSituationStart_ = -1;
     bool profileKnown_ = false;
     bool buffetOn_ = false;
+    std::vector<TimeSpan> pauseSpans_;
     AircraftProfile profile_{};
     std::int32_t lastFlaps_ = 0; // as the plug-in's flight records begin
     std::int32_t stallSpeed_ = 0;

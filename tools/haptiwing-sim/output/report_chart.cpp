@@ -86,6 +86,9 @@ ChartPage ReportChart(const ReportBuilder& report) {
     for (const TimedPhase& phase : report.Phases()) {
         page.phases.push_back({phase.start, phase.name});
     }
+    for (const ReportBuilder::TimeSpan& pause : report.PauseSpans()) {
+        page.pauses.emplace_back(pause.from, pause.to);
+    }
     return page;
 }
 
