@@ -142,6 +142,17 @@
     ctx.restore();
   }
 
+  // The first point at or after `t`.
+  function firstAtOrAfter(t) {
+    let low = 0;
+    let high = time.length;
+    while (low < high) {
+      const mid = (low + high) >> 1;
+      if (time[mid] < t) low = mid + 1; else high = mid;
+    }
+    return low;
+  }
+
   // A red bar on the edge of a force lane where a run passes full force, as
   // wide as the points that do and three pixels at least.
   function drawClips(u) {
@@ -151,6 +162,9 @@
     const left = u.bbox.left;
     const right = left + u.bbox.width;
     const bar = 3 * devicePixelRatio;
+    // Only the points on show, and the one before them that holds into view.
+    const from = Math.max(firstAtOrAfter(u.scales.x.min) - 1, 0);
+    const to = Math.min(firstAtOrAfter(u.scales.x.max) + 1, time.length);
     ctx.save();
     ctx.fillStyle = "#d00";
     for (const run of lane.runs) {
@@ -158,8 +172,8 @@
                           { values: run[0], above: false }]) {
         const y = edge.above ? u.bbox.top : u.bbox.top + u.bbox.height - bar;
         let start = -1;
-        for (let i = 0; i <= time.length; ++i) {
-          const v = i < time.length ? edge.values[i] : null;
+        for (let i = from; i <= to; ++i) {
+          const v = i < to ? edge.values[i] : null;
           const over = v !== null && (edge.above ? v > 100 : v < -100);
           if (over && start < 0) start = i;
           if (!over && start >= 0) {
