@@ -10,6 +10,7 @@
 #include "sim/host/plugin_library.h"
 #include "tests/common/work_dir.h"
 #include "tests/tools/sample_files.h"
+#include "tests/tools/tool_run.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -24,27 +25,12 @@
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
 using ::testing::Not;
+using tools_test::RunTool;
+using tools_test::ToolRun;
 
 namespace {
 
 const std::string kSampleIni = tools_test::SampleFile("Haptiwing.ini");
-
-struct ToolRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-ToolRun RunTool(const std::vector<std::string>& arguments) {
-    std::vector<const char*> argv = {"haptiwing-sim"};
-    for (const std::string& argument : arguments) {
-        argv.push_back(argument.c_str());
-    }
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = hsim::RunCli(static_cast<int>(argv.size()), argv.data(), out, err);
-    return {code, out.str(), err.str()};
-}
 
 class CommandLine : public ::testing::Test {
 protected:
