@@ -102,6 +102,12 @@ constexpr const FlightValue& FlightValueOf(FlightValueId id) {
     return kFlightValues[static_cast<int>(id)];
 }
 
+// The values a host slot or message answers: what a recording keeps of each frame.
+constexpr bool GivenByTheHost(const FlightValue& value) {
+    return value.source.kind == HostSourceKind::Slot ||
+           value.source.kind == HostSourceKind::Message;
+}
+
 constexpr bool EveryFlightValueInItsPlace() {
     for (int i = 0; i < kFlightValueCount; ++i) {
         if (static_cast<int>(kFlightValues[i].id) != i) {

@@ -29,11 +29,6 @@ inline constexpr AnswerColumn kOwnAnswerColumns[] = {
     {"aircraft", FlightValueType::Text, host_slot::kGetObjectName, 0},
 };
 
-constexpr bool GivenByTheHost(const FlightValue& value) {
-    return value.source.kind == HostSourceKind::Slot ||
-           value.source.kind == HostSourceKind::Message;
-}
-
 constexpr int CountHostFlightValues() {
     int count = 0;
     for (const FlightValue& value : kFlightValues) {

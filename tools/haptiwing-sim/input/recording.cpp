@@ -36,13 +36,6 @@ struct RecordingColumn {
     FlightValueId value; // for ColumnKind::Value
 };
 
-const FlightValueId kRecordedValues[] = {
-    FlightValueId::AirSpeed,   FlightValueId::VerticalSpeed, FlightValueId::Pitch,
-    FlightValueId::Heading,    FlightValueId::Roll,          FlightValueId::OnGround,
-    FlightValueId::GearUp,     FlightValueId::GearDown,      FlightValueId::Flaps,
-    FlightValueId::GroundType,
-};
-
 std::vector<RecordingColumn> MakeColumns() {
     std::vector<RecordingColumn> columns = {
         {"frame_time", ColumnKind::FrameTime, FlightValueId::Time},
@@ -52,8 +45,11 @@ std::vector<RecordingColumn> MakeColumns() {
         {"user_aircraft", ColumnKind::UserAircraft, FlightValueId::Time},
         {"aircraft", ColumnKind::Aircraft, FlightValueId::Time},
     };
-    for (const FlightValueId id : kRecordedValues) {
-        columns.push_back({FlightValueOf(id).column, ColumnKind::Value, id});
+    // The values the host gives, in the table's order, as the plug-in writes them.
+    for (const FlightValue& value : kFlightValues) {
+        if (GivenByTheHost(value)) {
+            columns.push_back({value.column, ColumnKind::Value, value.id});
+        }
     }
     columns.push_back({"event", ColumnKind::Event, FlightValueId::Event});
     columns.push_back({"ff_state", ColumnKind::ForceFeedbackState, FlightValueId::Time});
