@@ -66,9 +66,6 @@ install_chart_library() {
         [ "$web/node_modules/.package-lock.json" -nt "$web/package-lock.json" ]; then
         return
     fi
-    if ! command -v npm >/dev/null; then
-        run_as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends npm
-    fi
     echo "setup: installing the report's charting library (npm ci in tools/haptiwing-sim/web)"
     (cd "$web" && npm ci --no-audit --no-fund)
 }
@@ -79,6 +76,11 @@ for package in "${packages[@]}"; do
         missing+=("$package")
     fi
 done
+
+# npm comes with some Node.js packages (not Debian's): only its command counts.
+if [ -z "${1:-}" ] && ! command -v npm >/dev/null; then
+    missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
     echo "setup: every package is installed"
