@@ -7,6 +7,7 @@
 #include "output/trace_writer.h"
 #include "run/flight_runner.h"
 #include "tests/common/work_dir.h"
+#include "tests/tools/effect_index.h"
 #include "tests/tools/sample_files.h"
 
 #include <gmock/gmock.h>
@@ -21,23 +22,9 @@ using ::testing::Not;
 
 namespace {
 
-const std::string kSampleIni = tools_test::SampleFile("Haptiwing.ini");
+using namespace tools_test;
 
-enum Effect {
-    kTaxi,
-    kTouchdown,
-    kGearMove,
-    kXDamper,
-    kYDamper,
-    kXInertia,
-    kYInertia,
-    kXSpring,
-    kYSpring,
-    kGearLock,
-    kRollPush,
-    kPitchPush,
-    kBuffet
-};
+const std::string kSampleIni = tools_test::SampleFile("Haptiwing.ini");
 
 class Replay : public ::testing::Test {
 protected:

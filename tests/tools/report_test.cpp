@@ -7,6 +7,7 @@
 #include "output/report_builder.h"
 #include "output/time_ticks.h"
 #include "shared/flight_record.h"
+#include "tests/tools/effect_index.h"
 #include "tests/tools/xml_check.h"
 
 #include <gmock/gmock.h>
@@ -23,15 +24,7 @@ using ::testing::Not;
 
 namespace {
 
-enum Effect {
-    kTaxi,
-    kTouchdown = 1,
-    kXSpring = 7,
-    kYSpring = 8,
-    kGearLock = 9,
-    kRollPush = 10,
-    kBuffet = 12
-};
+using namespace tools_test;
 
 hsim::ReportHeading Heading() {
     return {"test flight", "Test <aircraft> & co", "two-axis", "Haptiwing.ini", ""};

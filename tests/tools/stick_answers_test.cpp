@@ -6,6 +6,8 @@
 #include "output/stick_headlines.h"
 #include "shared/flight_record.h"
 
+#include "tests/tools/effect_index.h"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -20,21 +22,7 @@ using ::testing::Not;
 
 namespace {
 
-enum Effect {
-    kTaxi,
-    kTouchdown,
-    kGearMove,
-    kXDamper,
-    kYDamper,
-    kXInertia,
-    kYInertia,
-    kXSpring,
-    kYSpring,
-    kGearLock,
-    kRollPush,
-    kPitchPush,
-    kBuffet
-};
+using namespace tools_test;
 
 constexpr std::int32_t kOk = 0;
 constexpr std::int32_t kDownloadSkipped = 3;
