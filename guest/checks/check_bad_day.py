@@ -16,7 +16,7 @@ import os
 import shlex
 import sys
 
-from check_flight import EFFECTS, parse_details, read_events
+from check_flight import EFFECTS, parse_details, parse_request, read_events
 
 STOP_WITHIN = 1.0  # seconds from the signal to the last stop on the device
 STAYS_FOR = 2.5  # a killed tool's effects play on at least this long
@@ -78,15 +78,9 @@ def read_kernel_part(path, first, last):
         for number, line in enumerate(f, 1):
             if number < first or number > last:
                 continue
-            words = line.split()
-            if len(words) < 2:
-                continue
-            fields = {"request": words[1], "time": float(words[0])}
-            for word in words[2:]:
-                if "=" in word:
-                    key, value = word.split("=", 1)
-                    fields[key] = value
-            out.append(fields)
+            fields = parse_request(line)
+            if fields is not None:
+                out.append(fields)
     return out
 
 

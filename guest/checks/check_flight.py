@@ -248,23 +248,32 @@ def expected_with_pauses(events, rules):
 # ---------------------------------------------------------------- the kernel
 
 
+def parse_request(line):
+    """One line of a stick's log as its request, time and key=value fields;
+    None for a line that holds no request."""
+    words = line.split()
+    if len(words) < 2:
+        return None
+    fields = {"request": words[1], "time": float(words[0])}
+    for word in words[2:]:
+        if "=" in word:
+            key, value = word.split("=", 1)
+            fields[key] = value
+    return fields
+
+
 def read_kernel(path):
     """The requests of the stick's log up to its first mark, and those after it."""
     flight, after = [], []
     target = flight
     with open(path) as f:
         for line in f:
-            words = line.split()
-            if len(words) < 2:
+            fields = parse_request(line)
+            if fields is None:
                 continue
-            if words[1] == "mark":
+            if fields["request"] == "mark":
                 target = after
                 continue
-            fields = {"request": words[1], "time": float(words[0])}
-            for word in words[2:]:
-                if "=" in word:
-                    key, value = word.split("=", 1)
-                    fields[key] = value
             target.append(fields)
     return flight, after
 
