@@ -398,6 +398,13 @@ BENCHMARK(BM_HourFlightParseCsv)->Unit(benchmark::kMillisecond);
 } // namespace
 
 int main(int argc, char** argv) {
+    // The bench's flight file, kept: long replays compared byte for byte
+    // between two builds (a report past the charts' every-frame budget).
+    if (argc == 4 && std::string(argv[1]) == "--write-flight") {
+        const std::size_t minutes = std::stoul(argv[2]);
+        Write(argv[3], FlightCsv(hsim::BuildLongFlight(minutes * 3600)));
+        return 0;
+    }
     if (argc == 4 && std::string(argv[1]) == "--peak-memory-of") {
         const int code = FlyCommand(argv[2], argv[3]);
         std::printf("%ld\n", PeakResidentKb());
