@@ -2,15 +2,15 @@
 
 #include "input/file_bytes.h"
 #include "input/flight_fields.h"
+#include "input/flight_row_scan.h"
 #include "input/flight_value_bindings.h"
 #include "input/text_lines.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string_view>
 #include <vector>
 
@@ -24,53 +24,6 @@ class ParseError {
 public:
     std::string message;
 };
-
-// 10^0 .. 10^15, each exact in a double.
-constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
-
-// A decimal number: optional sign, digits, optional point and digits; at most
-// 15 significant digits, so that digits / 10^decimals is one exactly rounded
-// division of two exact doubles and every platform reads the same double.
-bool ParseDecimal(std::string_view text, double& value) {
-    const char* at = text.data();
-    const char* const end = at + text.size();
-    bool negative = false;
-    if (at != end && (*at == '-' || *at == '+')) {
-        negative = *at == '-';
-        ++at;
-    }
-    std::int64_t digits = 0;
-    int significant = 0;
-    const char* point = nullptr;
-    bool anyDigit = false;
-    for (; at != end; ++at) {
-        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0';
-        if (digit > 9) {
-            if (*at == '.' && point == nullptr) {
-                point = at;
-                continue;
-            }
-            return false;
-        }
-        anyDigit = true;
-        significant += digits != 0 || digit != 0 ? 1 : 0;
-        if (significant > 15) {
-            return false;
-        }
-        digits = digits * 10 + digit;
-    }
-    // Everything after the point is a digit: the rest returned above.
-    const std::ptrdiff_t decimals = point == nullptr ? 0 : end - point - 1;
-    if (!anyDigit || decimals > 15) {
-        return false;
-    }
-    value = static_cast<double>(digits) / kPowersOfTen[decimals];
-    if (negative) {
-        value = -value;
-    }
-    return true;
-}
 
 bool ParseEvents(std::string_view text, unsigned& events, std::string_view& unknown) {
     events = 0;
@@ -103,32 +56,19 @@ bool ParseEvents(std::string_view text, unsigned& events, std::string_view& unkn
 // ParseError with the file, line and column.
 class Parser {
 public:
-    Parser(const std::string& fileName, std::istream& text) : fileName_(fileName), lines_(text) {}
+    // `values`: each frame's every value read (else only its time, enough to
+    // find every fault: a check of the file before it is flown).
+    Parser(const std::string& fileName, TextLines& lines, bool values)
+        : fileName_(fileName), lines_(lines), values_(values) {}
 
     // The next frame, with the name of the phase that begins with it (empty
     // when the phase goes on); false after the last.
     bool Next(FlightFrame& frame, std::string& phase) {
-        std::string_view line;
-        while (lines_.Next(line)) {
-            // Windows editors often save CSV files with a UTF-8 byte order mark.
-            constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
-            if (lineNumber_ == 0 && line.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
-                line.remove_prefix(kUtf8Bom.size());
-            }
-            ++lineNumber_;
-            const std::string_view trimmed = Trim(line);
-            if (trimmed.empty() || trimmed[0] == '#') {
-                continue;
-            }
-            if (!haveHeader_) {
-                ParseHeader(line);
-                continue;
-            }
-            ParseRow(line, frame, phase);
-            return true;
-        }
-        if (!haveHeader_) {
+        if (!haveHeader_ && !ReadHeader()) {
             Fail(lineNumber_ + 1, 1, "no header: the file has no line naming the columns");
+        }
+        if (NextRow(frame, phase)) {
+            return true;
         }
         if (!anyFrame_) {
             Fail(lineNumber_ + 1, 1, "no frames: the header is followed by no row");
@@ -167,6 +107,95 @@ private:
                          ": " + what};
     }
 
+    // The lines up to the header, and the header; false when none is found.
+    bool ReadHeader() {
+        std::string_view line;
+        while (lines_.Next(line)) {
+            // Windows editors often save CSV files with a UTF-8 byte order mark.
+            constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+            if (lineNumber_ == 0 && line.substr(0, kUtf8Bom.size()) == kUtf8Bom) {
+                line.remove_prefix(kUtf8Bom.size());
+            }
+            ++lineNumber_;
+            const std::string_view trimmed = Trim(line);
+            if (trimmed.empty() || trimmed[0] == '#') {
+                continue;
+            }
+            ParseHeader(line);
+            return true;
+        }
+        return false;
+    }
+
+    // The next row past blank lines and comments; false at the file's end.
+    // A row is scanned once; one the scan is unsure of is read field by field.
+    bool NextRow(FlightFrame& frame, std::string& phaseBegins) {
+        while (true) {
+            RowScan scan = ScanLine(frame);
+            const char* lineEnd = LineEndOf(scan);
+            if (!lines_.HoldsWhole(lineEnd)) {
+                // Cut by the end of the bytes held: read on, then scan it whole.
+                lines_.HoldLine();
+                scan = ScanLine(frame);
+                lineEnd = LineEndOf(scan);
+            }
+            const char* const line = lines_.Rest();
+            if (line == lines_.End()) {
+                return false;
+            }
+            ++lineNumber_;
+            lines_.Pass(lineEnd);
+            if (scan.kind == RowKind::Row) {
+                TakeRow(scan.phase, frame, phaseBegins);
+                return true;
+            }
+            const std::string_view text(line, static_cast<std::size_t>(lineEnd - line));
+            if (scan.kind == RowKind::Unsure && ReadLine(text, frame, phaseBegins)) {
+                return true;
+            }
+        }
+    }
+
+    RowScan ScanLine(FlightFrame& frame) {
+        const double previousTime = anyFrame_ ? previous_.time : 0.0;
+        if (!values_) {
+            return ScanRow<false>(lines_.Rest(), lines_.End(), columns_.data(), columns_.size(),
+                                  previousTime, frame);
+        }
+        // Columns left out keep the value of the row before (the defaults of
+        // FlightFrame in the first row); events apply to their own row only.
+        frame = anyFrame_ ? previous_ : FlightFrame{};
+        frame.events = 0;
+        return ScanRow<true>(lines_.Rest(), lines_.End(), columns_.data(), columns_.size(),
+                             previousTime, frame);
+    }
+
+    const char* LineEndOf(const RowScan& scan) const {
+        return scan.kind == RowKind::Unsure ? lines_.LineEnd(lines_.Rest()) : scan.lineEnd;
+    }
+
+    // A row the scan read whole.
+    void TakeRow(std::string_view phase, const FlightFrame& frame, std::string& phaseBegins) {
+        if (values_) {
+            BeginPhase(phase, phaseBegins);
+            previous_ = frame;
+        } else {
+            previous_.time = frame.time;
+        }
+        anyFrame_ = true;
+    }
+
+    // A line the scan left to be read field by field: a comment, or a row
+    // (whose fault this finds, if it has one); false for a comment.
+    bool ReadLine(std::string_view line, FlightFrame& frame, std::string& phaseBegins) {
+        const std::string_view trimmed = Trim(line);
+        if (trimmed.empty() || trimmed[0] == '#') {
+            return false;
+        }
+        ParseRow(line, frame, phaseBegins);
+        return true;
+    }
+
     void ParseHeader(std::string_view line) {
         columnOf_.fill(-1);
         std::vector<FieldView> fields;
@@ -193,6 +222,7 @@ private:
                      "column \"" + std::string(field.text) + "\" appears twice");
             }
             columnOf_[found] = static_cast<int>(i);
+            columns_.push_back(ScanColumnOf(static_cast<FlightValueId>(found)));
         }
         if (columnOf_[static_cast<int>(FlightValueId::Time)] < 0) {
             Fail(lineNumber_, 1,
@@ -269,13 +299,17 @@ private:
         }
     }
 
-    // The phase that begins with this row: the first row's, or a new name.
     void ReadPhase(const std::vector<FieldView>& fields, std::string& phaseBegins) {
+        const FieldView* phase = Get(fields, FlightValueId::Phase);
+        BeginPhase(phase != nullptr ? phase->text : std::string_view(), phaseBegins);
+    }
+
+    // The phase that begins with this row: the first row's, or a new name;
+    // `phase`: the row's (empty when the row or the file has none).
+    void BeginPhase(std::string_view phase, std::string& phaseBegins) {
         phaseBegins.clear();
-        if (const FieldView* phase = Get(fields, FlightValueId::Phase)) {
-            if (!phase->text.empty() && phase->text != phase_) {
-                phaseBegins = phase->text;
-            }
+        if (!phase.empty() && phase != phase_) {
+            phaseBegins = phase;
         }
         if (!anyFrame_ && phaseBegins.empty()) {
             phaseBegins = "flight";
@@ -328,34 +362,41 @@ private:
     }
 
     std::string fileName_;
+    TextLines& lines_;
+    bool values_;
     FlightFrame previous_; // the row before, whose values a left-out column keeps
     bool anyFrame_ = false;
     std::string phase_;
-    TextLines lines_;
-    std::vector<FieldView> fields_; // the row's, kept from row to row
+    std::vector<FieldView> fields_; // the row's when read field by field
     std::size_t lineNumber_ = 0;
     bool haveHeader_ = false;
     std::array<int, kFlightValueCount> columnOf_{};
+    std::vector<ScanColumn> columns_; // in the header's order
     std::size_t columnCount_ = 0;
 };
 
 } // namespace
 
 FlightParseResult ParseFlightCsv(const std::string& text, const std::string& fileName) {
-    std::istringstream in(text);
-    return Parser(fileName, in)
+    TextLines lines(text);
+    return Parser(fileName, lines, true)
         .Parse(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n') + 1));
 }
 
 namespace {
 
+struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using FileHandle = std::unique_ptr<std::FILE, CloseFile>;
+
 // The flight file opened for reading, or the error that names why not.
-bool OpenFlightFile(const std::string& path, std::ifstream& in, std::string& error) {
+bool OpenFlightFile(const std::string& path, FileHandle& file, std::string& error) {
     std::error_code ignored;
     if (!fs::is_directory(path, ignored)) {
-        in.open(path, std::ios::binary);
+        file.reset(std::fopen(path.c_str(), "rb"));
     }
-    if (!in.is_open()) {
+    if (file == nullptr) {
         error = path + ": cannot open the flight file: " + UnreadableReason(path);
         return false;
     }
@@ -370,21 +411,20 @@ std::string ReadError(const std::string& path) {
 
 FlightParseResult LoadFlightCsv(const std::string& path) {
     FlightParseResult result;
-    std::ifstream in;
-    if (!OpenFlightFile(path, in, result.error)) {
+    FileHandle file;
+    if (!OpenFlightFile(path, file, result.error)) {
         return result;
     }
     // The lines counted first, a block at a time: the rows to expect.
     std::size_t lines = 1;
-    std::vector<char> block(1 << 16);
-    while (in.read(block.data(), static_cast<std::streamsize>(block.size())) || in.gcount() > 0) {
-        lines +=
-            static_cast<std::size_t>(std::count(block.data(), block.data() + in.gcount(), '\n'));
+    std::vector<char> block(TextLines::kBlockSize);
+    while (const std::size_t got = std::fread(block.data(), 1, block.size(), file.get())) {
+        lines += static_cast<std::size_t>(std::count(block.data(), block.data() + got, '\n'));
     }
-    in.clear();
-    in.seekg(0);
-    result = Parser(path, in).Parse(lines);
-    if (result.ok && in.bad()) {
+    std::rewind(file.get());
+    TextLines text(file.get());
+    result = Parser(path, text, true).Parse(lines);
+    if (result.ok && text.Failed()) {
         result = FlightParseResult();
         result.error = ReadError(path);
     }
@@ -393,8 +433,10 @@ FlightParseResult LoadFlightCsv(const std::string& path) {
 
 class FlightCsvSource::Reader {
 public:
-    explicit Reader(const std::string& path) : parser(path, in) {}
-    std::ifstream in;
+    Reader(const std::string& path, FileHandle opened, bool values)
+        : file(std::move(opened)), lines(file.get()), parser(path, lines, values) {}
+    FileHandle file;
+    TextLines lines;
     Parser parser;
 };
 
@@ -403,11 +445,12 @@ FlightCsvSource::~FlightCsvSource() = default;
 
 bool FlightCsvSource::Open(const std::string& path, std::string& error) {
     reader_.reset();
+    FileHandle file;
+    if (!OpenFlightFile(path, file, error)) {
+        return false;
+    }
     {
-        Reader check(path);
-        if (!OpenFlightFile(path, check.in, error)) {
-            return false;
-        }
+        Reader check(path, std::move(file), false);
         try {
             FlightFrame frame;
             std::string phase;
@@ -418,16 +461,15 @@ bool FlightCsvSource::Open(const std::string& path, std::string& error) {
             error = fault.message;
             return false;
         }
-        if (check.in.bad()) {
+        if (check.lines.Failed()) {
             error = ReadError(path);
             return false;
         }
     }
-    reader_ = std::make_unique<Reader>(path);
-    if (!OpenFlightFile(path, reader_->in, error)) {
-        reader_.reset();
+    if (!OpenFlightFile(path, file, error)) {
         return false;
     }
+    reader_ = std::make_unique<Reader>(path, std::move(file), true);
     name_ = fs::path(path).filename().string();
     return true;
 }

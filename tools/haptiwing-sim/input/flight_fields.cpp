@@ -93,4 +93,41 @@ bool ParseInteger(std::string_view text, std::int32_t& value) {
     return true;
 }
 
+bool ParseDecimal(std::string_view text, double& value) {
+    const char* at = text.data();
+    const char* const end = at + text.size();
+    bool negative = false;
+    if (at != end && (*at == '-' || *at == '+')) {
+        negative = *at == '-';
+        ++at;
+    }
+    std::int64_t digits = 0;
+    int significant = 0;
+    const char* point = nullptr;
+    bool anyDigit = false;
+    for (; at != end; ++at) {
+        const unsigned digit = static_cast<unsigned>(static_cast<unsigned char>(*at)) - '0';
+        if (digit > 9) {
+            if (*at == '.' && point == nullptr) {
+                point = at;
+                continue;
+            }
+            return false;
+        }
+        anyDigit = true;
+        significant += digits != 0 || digit != 0 ? 1 : 0;
+        if (significant > 15) {
+            return false;
+        }
+        digits = digits * 10 + digit;
+    }
+    // Everything after the point is a digit: the rest returned above.
+    const std::ptrdiff_t decimals = point == nullptr ? 0 : end - point - 1;
+    if (!anyDigit || decimals > 15) {
+        return false;
+    }
+    value = DecimalValue(digits, static_cast<std::size_t>(decimals), negative);
+    return true;
+}
+
 } // namespace hsim

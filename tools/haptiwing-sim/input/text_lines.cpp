@@ -4,73 +4,80 @@
 
 namespace hsim {
 
-namespace {
+TextLines::TextLines(std::FILE* file) : file_(file), block_(kBlockSize + 1), ended_(false) {
+    rest_ = end_ = block_.data();
+    block_[0] = '\0';
+}
 
-constexpr std::size_t kBlockSize = 1 << 16;
+TextLines::TextLines(const std::string& text)
+    : rest_(text.data()), end_(text.data() + text.size()) {}
 
-} // namespace
+const char* TextLines::LineEnd(const char* from) const {
+    // Lines are short: a plain scan for either end beats two searches.
+    const char* at = from;
+    while (at != end_ && *at != '\n' && *at != '\r') {
+        ++at;
+    }
+    return at;
+}
 
-bool TextLines::Refill() {
-    if (!in_) {
+bool TextLines::HoldsWhole(const char* lineEnd) const {
+    if (ended_) {
+        return true;
+    }
+    return lineEnd != end_ && (*lineEnd == '\n' || lineEnd + 1 != end_);
+}
+
+void TextLines::Pass(const char* lineEnd) {
+    rest_ = lineEnd;
+    if (rest_ != end_) {
+        const bool crLf = *rest_ == '\r' && rest_ + 1 != end_ && rest_[1] == '\n';
+        rest_ += crLf ? 2 : 1;
+    }
+}
+
+bool TextLines::ReadMore() {
+    if (ended_) {
         return false;
     }
-    // What is left moves to the front; a line longer than the block grows it.
-    const std::size_t left = end_ - begin_;
-    if (left > 0 && begin_ > 0) {
-        std::memmove(block_.data(), block_.data() + begin_, left);
+    // What is left moves to the front; a line longer than half the block
+    // grows it, so that a read is never small.
+    const std::size_t left = static_cast<std::size_t>(end_ - rest_);
+    if (left > 0 && rest_ != block_.data()) {
+        std::memmove(block_.data(), rest_, left);
     }
-    begin_ = 0;
-    end_ = left;
-    if (block_.size() < left + kBlockSize) {
-        block_.resize(left + kBlockSize);
+    if (block_.size() - 1 - left < kBlockSize / 2) {
+        block_.resize(left + kBlockSize + 1);
     }
-    in_.read(block_.data() + end_, static_cast<std::streamsize>(block_.size() - end_));
-    const auto got = static_cast<std::size_t>(in_.gcount());
-    end_ += got;
+    const std::size_t room = block_.size() - 1 - left;
+    const std::size_t got = std::fread(block_.data() + left, 1, room, file_);
+    if (got < room) {
+        ended_ = true;
+        failed_ = std::ferror(file_) != 0;
+    }
+    rest_ = block_.data();
+    end_ = rest_ + left + got;
+    block_[left + got] = '\0';
     return got > 0;
 }
 
-bool TextLines::NextPiece(std::string_view& piece) {
-    std::size_t searched = begin_;
-    while (true) {
-        const void* lf = searched < end_
-                             ? std::memchr(block_.data() + searched, '\n', end_ - searched)
-                             : nullptr;
-        if (lf != nullptr) {
-            const auto at = static_cast<std::size_t>(static_cast<const char*>(lf) - block_.data());
-            piece = std::string_view(block_.data() + begin_, at - begin_);
-            begin_ = at + 1;
-            return true;
-        }
-        const std::size_t scanned = end_ - begin_;
-        if (!Refill()) {
-            if (begin_ == end_) {
-                return false;
-            }
-            piece = std::string_view(block_.data() + begin_, end_ - begin_);
-            begin_ = end_;
-            return true;
-        }
-        searched = begin_ + scanned;
+const char* TextLines::HoldLine() {
+    const char* lineEnd = LineEnd(rest_);
+    while (!HoldsWhole(lineEnd)) {
+        const std::size_t scanned = static_cast<std::size_t>(lineEnd - rest_);
+        ReadMore();
+        lineEnd = LineEnd(rest_ + scanned);
     }
+    return lineEnd;
 }
 
 bool TextLines::Next(std::string_view& line) {
-    if (!inPiece_) {
-        if (!NextPiece(piece_)) {
-            return false;
-        }
-        inPiece_ = true;
+    const char* const lineEnd = HoldLine();
+    if (rest_ == end_) {
+        return false;
     }
-    const std::size_t cr = piece_.find('\r');
-    if (cr == std::string_view::npos) {
-        line = piece_;
-        inPiece_ = false;
-    } else {
-        line = piece_.substr(0, cr);
-        piece_.remove_prefix(cr + 1);
-        inPiece_ = !piece_.empty();
-    }
+    line = std::string_view(rest_, static_cast<std::size_t>(lineEnd - rest_));
+    Pass(lineEnd);
     return true;
 }
 
