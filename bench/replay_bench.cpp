@@ -395,6 +395,37 @@ void BM_HourFlightParseCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_HourFlightParseCsv)->Unit(benchmark::kMillisecond);
 
+// The reader as a replay uses it, from the file: the check that opening
+// makes of the whole file alone, and then with the frames read as flown.
+void ReadFlightFile(benchmark::State& state, bool flown) {
+    const fs::path flight = FlightFile(60);
+    for (auto _ : state) {
+        hsim::FlightCsvSource source;
+        std::string error;
+        if (!source.Open(flight.string(), error)) {
+            state.SkipWithError(error.c_str());
+            break;
+        }
+        hsim::FlightFrame frame;
+        std::string phase;
+        while (flown && source.Next(frame, phase)) {
+            benchmark::DoNotOptimize(frame);
+        }
+        benchmark::DoNotOptimize(source.EndTime());
+    }
+    SetCounters(state, kHourFrames);
+}
+
+void BM_HourFlightCheckCsv(benchmark::State& state) {
+    ReadFlightFile(state, false);
+}
+BENCHMARK(BM_HourFlightCheckCsv)->Unit(benchmark::kMillisecond);
+
+void BM_HourFlightCheckAndReadCsv(benchmark::State& state) {
+    ReadFlightFile(state, true);
+}
+BENCHMARK(BM_HourFlightCheckAndReadCsv)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
