@@ -1,10 +1,15 @@
 // Flight files: what a good file gives, and that a bad one is refused with
 // the file, line and column of the fault.
 #include "input/flight_csv.h"
+#include "input/text_lines.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <ostream>
+#include <random>
 #include <string>
 
 using hsim::Flight;
@@ -97,8 +102,122 @@ TEST(FlightCsv, EveryKindOfLineEndEndsALine) {
     EXPECT_EQ(mixed.flight.frames.size(), 3u);
 }
 
-// The file is read a block at a time: rows that straddle two blocks, a
-// comment line longer than a block and a fault far into the file.
+TEST(FlightCsv, DecimalsReadTheSameDoubleAsTheCompiler) {
+    const auto result = ParseFlightCsv("time,pitch,roll\n0.1,0.3,-123.456789012345\n", "x.csv");
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(result.flight.frames[0].time, 0.1);
+    EXPECT_EQ(result.flight.frames[0].pitch, 0.3);
+    EXPECT_EQ(result.flight.frames[0].roll, -123.456789012345);
+}
+
+// Forms a row may take that are read whole all the same: a sign before a
+// number, leading zeros past 15 digits, blanks and tabs around and inside.
+TEST(FlightCsv, UnusualButSoundFieldsReadAlike) {
+    const auto result = ParseFlightCsv("time,air_speed,flaps,event,phase\n"
+                                       "+0.5, +12.25 ,\t-0007\t, pause resume ;,climb\tout \n"
+                                       "00000000000000001.5,0000000000000000002.5,"
+                                       "000000000002147483647,,\n",
+                                       "odd.csv");
+    ASSERT_TRUE(result.ok) << result.error;
+    ASSERT_EQ(result.flight.frames.size(), 2u);
+    const hsim::FlightFrame& first = result.flight.frames[0];
+    EXPECT_EQ(first.time, 0.5);
+    EXPECT_EQ(first.airSpeed, 12.25f);
+    EXPECT_EQ(first.flaps, -7);
+    EXPECT_EQ(first.events, hsim::kEventPause | hsim::kEventResume);
+    EXPECT_EQ(result.flight.phases.at(0).name, "climb\tout");
+    const hsim::FlightFrame& second = result.flight.frames[1];
+    EXPECT_EQ(second.time, 1.5);
+    EXPECT_EQ(second.airSpeed, 2.5f);
+    EXPECT_EQ(second.flaps, 2147483647);
+    EXPECT_EQ(second.events, 0u);
+}
+
+// A flight file read from disk, as a replay reads it: checked whole when
+// opened, then read again frame by frame; and as LoadFlightCsv reads it.
+struct FromDisk {
+    std::string path;
+    hsim::FlightParseResult loaded;
+    bool opened = false;
+    std::string openError;
+    std::vector<hsim::FlightFrame> flown;
+    std::vector<std::string> phases; // as Next gave them, frame by frame
+};
+
+FromDisk ReadFromDisk(const std::string& text) {
+    namespace fs = std::filesystem;
+    static std::mt19937_64 names(std::random_device{}());
+    const fs::path path =
+        fs::temp_directory_path() / ("flight-csv-test-" + std::to_string(names()) + ".csv");
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    std::fwrite(text.data(), 1, text.size(), file);
+    std::fclose(file);
+    FromDisk read;
+    read.path = path.string();
+    read.loaded = hsim::LoadFlightCsv(path.string());
+    hsim::FlightCsvSource source;
+    read.opened = source.Open(path.string(), read.openError);
+    hsim::FlightFrame frame;
+    std::string phase;
+    while (read.opened && source.Next(frame, phase)) {
+        read.flown.push_back(frame);
+        read.phases.push_back(phase);
+    }
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return read;
+}
+
+bool SameFrames(const std::vector<hsim::FlightFrame>& a, const std::vector<hsim::FlightFrame>& b) {
+    return a.size() == b.size() &&
+           (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof a[0]) == 0);
+}
+
+void ExpectTheSameAcrossTheBoundary(const std::string& e, const std::string& row,
+                                    const std::string& tail) {
+    const std::string head = "time,air_speed,phase" + e + "0.25,1,taxi" + e + "# ";
+    for (std::size_t shift = 0; shift <= row.size() + e.size() + 1; ++shift) {
+        const std::size_t padding = hsim::TextLines::kBlockSize - head.size() - e.size() -
+                                    row.size() - e.size() - 1 + shift;
+        const std::string text = head + std::string(padding, 'x') + e + row + e + tail;
+        const FromDisk disk = ReadFromDisk(text);
+        const auto inMemory = ParseFlightCsv(text, disk.path);
+        SCOPED_TRACE(::testing::PrintToString(e) + " " + row + ", shifted by " +
+                     std::to_string(shift));
+        EXPECT_EQ(disk.loaded.error, inMemory.error);
+        EXPECT_EQ(disk.openError, inMemory.error);
+        EXPECT_EQ(disk.opened, inMemory.ok);
+        if (inMemory.ok) {
+            EXPECT_TRUE(SameFrames(disk.loaded.flight.frames, inMemory.flight.frames));
+            EXPECT_TRUE(SameFrames(disk.flown, inMemory.flight.frames));
+            ASSERT_EQ(disk.phases.size(), 3u);
+            EXPECT_EQ(disk.phases[0], "taxi");
+            EXPECT_EQ(disk.phases[1], row.substr(row.rfind(',') + 1));
+            EXPECT_EQ(disk.phases[2], "");
+        }
+    }
+}
+
+// The file is read in blocks; the text in memory whole. Around the end of
+// the first block, each byte of a row and of its line end (a CR LF split
+// between two blocks too) falls on the boundary in turn: the file gives what
+// the text gives, the same frames or the same fault, whichever pass finds it.
+TEST(FlightCsv, AFileReadInBlocksGivesWhatTheTextGives) {
+    const std::string rows[] = {"0.5,7,climb",   "0.5,7.5e,climb", "0.5,7",
+                                "0.5,7,climb,x", "0.2,7,climb",    "0.5,7,#"};
+    for (const std::string e : {"\n", "\r\n", "\r"}) {
+        // The rows after it: a last line without an end, and a fault, which
+        // must be placed on its line whatever the boundary cut.
+        for (const std::string& tail : {std::string("0.75,2,"), "0.75,2," + e + "0.8,y,"}) {
+            for (const std::string& row : rows) {
+                ExpectTheSameAcrossTheBoundary(e, row, tail);
+            }
+        }
+    }
+}
+
+// Rows that straddle two blocks of the file, a comment line longer than a
+// block and a fault far into the file.
 TEST(FlightCsv, LinesAcrossAndLongerThanTheReadBlocksReadWhole) {
     const std::string longComment = "# " + std::string(200000, 'x');
     for (const std::string e : {"\n", "\r\n", "\r"}) {
@@ -109,6 +228,10 @@ TEST(FlightCsv, LinesAcrossAndLongerThanTheReadBlocksReadWhole) {
         }
         const auto result = ParseFlightCsv(text, "long.csv");
         ASSERT_TRUE(result.ok) << result.error;
+        const FromDisk disk = ReadFromDisk(text);
+        ASSERT_TRUE(disk.opened) << disk.openError;
+        EXPECT_TRUE(SameFrames(disk.flown, result.flight.frames));
+        EXPECT_TRUE(SameFrames(disk.loaded.flight.frames, result.flight.frames));
         ASSERT_EQ(result.flight.frames.size(), static_cast<std::size_t>(kRows));
         for (int i = 1; i <= kRows; ++i) {
             const hsim::FlightFrame& frame = result.flight.frames[static_cast<std::size_t>(i - 1)];
@@ -118,15 +241,9 @@ TEST(FlightCsv, LinesAcrossAndLongerThanTheReadBlocksReadWhole) {
         EXPECT_EQ(ParseFlightCsv(text + "0.1,2" + e, "long.csv")
                       .error.rfind("long.csv:20003:1: time:", 0),
                   0u);
+        const FromDisk bad = ReadFromDisk(text + "0.1,2" + e);
+        EXPECT_EQ(bad.openError.rfind(bad.path + ":20003:1: time:", 0), 0u) << bad.openError;
     }
-}
-
-TEST(FlightCsv, DecimalsReadTheSameDoubleAsTheCompiler) {
-    const auto result = ParseFlightCsv("time,pitch,roll\n0.1,0.3,-123.456789012345\n", "x.csv");
-    ASSERT_TRUE(result.ok) << result.error;
-    EXPECT_EQ(result.flight.frames[0].time, 0.1);
-    EXPECT_EQ(result.flight.frames[0].pitch, 0.3);
-    EXPECT_EQ(result.flight.frames[0].roll, -123.456789012345);
 }
 
 struct BadFile {
@@ -172,6 +289,30 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"unknown event", "time,event\n0.1,pause;land\n",
                 "bad.csv:2:11: event: unknown event \"land\""},
         BadFile{"fault after good rows", "time\n0.1\n0.2\n\n# x\nabc\n",
-                "bad.csv:6:1: time: \"abc\""}));
+                "bad.csv:6:1: time: \"abc\""},
+        // Whole messages from here on: the rows are read in one scan, and
+        // only its faults are placed by reading them again field by field.
+        BadFile{"fault on a last line without an end", "time,air_speed\n0.1,2\n0.2,x",
+                "bad.csv:3:5: air_speed: \"x\" is not a decimal number (digits, an optional "
+                "sign and point, at most 15 significant digits)"},
+        BadFile{"too few fields on a last line without an end", "time,air_speed\n0.1,2\n0.2",
+                "bad.csv:3:4: expected 2 fields as in the header, found 1"},
+        BadFile{"CR only: a time going back", "time,air_speed\r0.1,2\r0.05,3\r",
+                "bad.csv:3:1: time: 0.05 does not come after the row before (each row is one "
+                "frame; times must increase, the first above 0)"},
+        BadFile{"CR LF: the CR not taken into the last field", "time,flaps\r\n0.1,1.5\r\n",
+                "bad.csv:2:5: flaps: \"1.5\" is not a 32-bit integer"},
+        BadFile{"a line ended by a CR before a CR LF", "time,flaps\r\n0.1,1\r\r\n0.2,x\r\n",
+                "bad.csv:4:5: flaps: \"x\" is not a 32-bit integer"},
+        BadFile{"the count before the values", "time,pitch\nx,y,z\n",
+                "bad.csv:2:5: expected 2 fields as in the header, found 3"},
+        BadFile{"the values in the order of the columns' kinds, not the file's",
+                "pitch,air_speed,time\nx,y,0.1\n",
+                "bad.csv:2:3: air_speed: \"y\" is not a decimal number"},
+        BadFile{"an unknown event after a known one", "time,event\n0.1,resume land\n",
+                "bad.csv:2:12: event: unknown event \"land\" (known: pause, resume, "
+                "end-situation, start-situation, aircraft-lost)"},
+        BadFile{"a tab inside the events", "time,event\n0.1,pause\tresume\n",
+                "bad.csv:2:5: event: unknown event \"pause\tresume\""}));
 
 } // namespace

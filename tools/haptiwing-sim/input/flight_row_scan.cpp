@@ -149,23 +149,11 @@ template <bool kValues>
 const char* ScanField(const ScanColumn& column, const char* at, const char* end,
                       double previousTime, FlightFrame& frame, std::string_view& phase) {
     double number = 0.0;
-    switch (column.kind) {
-    case ColumnKind::Time:
-        at = ScanDecimal<true>(at, number);
-        if (at == nullptr || !(number > previousTime)) {
-            return nullptr;
-        }
-        frame.time = number;
-        return at;
-    case ColumnKind::Double:
+    const ColumnKind kind = column.kind;
+    if (kind == ColumnKind::Double) {
         return ScanDecimal<kValues>(at, kValues ? frame.*column.asDouble : number);
-    case ColumnKind::Float:
-        at = ScanDecimal<kValues>(at, number);
-        if (kValues) {
-            frame.*column.asFloat = static_cast<float>(number);
-        }
-        return at;
-    case ColumnKind::Int32: {
+    }
+    if (kind == ColumnKind::Int32) {
         std::int32_t integer = 0;
         at = ScanInteger(at, integer);
         if (kValues) {
@@ -173,12 +161,25 @@ const char* ScanField(const ScanColumn& column, const char* at, const char* end,
         }
         return at;
     }
-    case ColumnKind::Events:
-        return ScanEvents(at, frame.events);
-    case ColumnKind::Phase:
-        return ScanText(at, end, phase);
+    if (kind == ColumnKind::Float) {
+        at = ScanDecimal<kValues>(at, number);
+        if (kValues) {
+            frame.*column.asFloat = static_cast<float>(number);
+        }
+        return at;
     }
-    return nullptr;
+    if (kind == ColumnKind::Time) {
+        at = ScanDecimal<true>(at, number);
+        if (at == nullptr || !(number > previousTime)) {
+            return nullptr;
+        }
+        frame.time = number;
+        return at;
+    }
+    if (kind == ColumnKind::Events) {
+        return ScanEvents(at, frame.events);
+    }
+    return ScanText(at, end, phase);
 }
 
 } // namespace
