@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <string_view>
 
 namespace fs = std::filesystem;
 
@@ -28,9 +29,15 @@ bool OpenRecordingFile(const std::string& path, std::ifstream& in, std::string& 
 bool IsRecordingFile(const std::string& path) {
     std::ifstream in;
     std::string ignored;
-    std::string firstLine;
-    return OpenRecordingFile(path, in, ignored) && std::getline(in, firstLine) &&
-           BeginsRecording(firstLine);
+    if (!OpenRecordingFile(path, in, ignored)) {
+        return false;
+    }
+    // The first line's start is all that tells: a flight file with no LF
+    // (its lines ended by CRs alone) is not read whole to find its end.
+    char start[64];
+    in.read(start, sizeof start);
+    const std::string_view read(start, static_cast<std::size_t>(in.gcount()));
+    return BeginsRecording(std::string(read.substr(0, read.find('\n'))));
 }
 
 struct RecordingSource::Reading {
