@@ -42,7 +42,7 @@ const char* ScanDigits(const char* at, std::uint64_t& digits) {
 // A decimal number of at most 15 digits, which ParseDecimal reads alike;
 // past it, or null (more digits may still be a number: the caller decides).
 template <bool kValue>
-const char* ScanDecimal(const char* at, double& value) {
+[[gnu::always_inline]] inline const char* ScanDecimal(const char* at, double& value) {
     const bool negative = *at == '-';
     at += negative || *at == '+' ? 1 : 0;
     std::uint64_t digits = 0;
@@ -67,7 +67,7 @@ const char* ScanDecimal(const char* at, double& value) {
 
 // An integer of at most 10 digits within 32 bits, which ParseInteger reads
 // alike; past it, or null.
-const char* ScanInteger(const char* at, std::int32_t& value) {
+[[gnu::always_inline]] inline const char* ScanInteger(const char* at, std::int32_t& value) {
     const bool negative = *at == '-';
     at += negative || *at == '+' ? 1 : 0;
     std::uint64_t number = 0;

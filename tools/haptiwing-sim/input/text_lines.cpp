@@ -21,21 +21,6 @@ const char* TextLines::LineEnd(const char* from) const {
     return at;
 }
 
-bool TextLines::HoldsWhole(const char* lineEnd) const {
-    if (ended_) {
-        return true;
-    }
-    return lineEnd != end_ && (*lineEnd == '\n' || lineEnd + 1 != end_);
-}
-
-void TextLines::Pass(const char* lineEnd) {
-    rest_ = lineEnd;
-    if (rest_ != end_) {
-        const bool crLf = *rest_ == '\r' && rest_ + 1 != end_ && rest_[1] == '\n';
-        rest_ += crLf ? 2 : 1;
-    }
-}
-
 bool TextLines::ReadMore() {
     if (ended_) {
         return false;

@@ -40,9 +40,17 @@ public:
     const char* HoldLine();
     // Whether the line whose text ends at `lineEnd` is held whole, its end
     // included (a CR at the end of the bytes held may be the first of a CR LF).
-    bool HoldsWhole(const char* lineEnd) const;
+    bool HoldsWhole(const char* lineEnd) const {
+        return ended_ || (lineEnd != end_ && (*lineEnd == '\n' || lineEnd + 1 != end_));
+    }
     // Moves past the line whose text ends at `lineEnd` and past its end.
-    void Pass(const char* lineEnd);
+    void Pass(const char* lineEnd) {
+        rest_ = lineEnd;
+        if (rest_ != end_) {
+            const bool crLf = *rest_ == '\r' && rest_ + 1 != end_ && rest_[1] == '\n';
+            rest_ += crLf ? 2 : 1;
+        }
+    }
     // Reads more of the file behind what is left (which moves: Rest() and
     // End() change); false when the file has no more.
     bool ReadMore();
