@@ -319,6 +319,9 @@ private:
         }
     }
 
+    // The row read field by field, as the format is written: the field count
+    // first, then the values in the order of kFlightValueBindings, the first
+    // fault thrown. What places every fault the scan leaves to it.
     void ParseRow(std::string_view line, FlightFrame& frame, std::string& phaseBegins) {
         std::vector<FieldView>& fields = fields_;
         SplitFields(line, fields);

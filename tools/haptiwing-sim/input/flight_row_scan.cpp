@@ -41,6 +41,7 @@ const char* ScanDigits(const char* at, std::uint64_t& digits) {
 
 // A decimal number of at most 15 digits, which ParseDecimal reads alike;
 // past it, or null (more digits may still be a number: the caller decides).
+// Inlined into each field's scan, as ScanInteger: a call per field shows.
 template <bool kValue>
 [[gnu::always_inline]] inline const char* ScanDecimal(const char* at, double& value) {
     const bool negative = *at == '-';
@@ -145,6 +146,8 @@ const char* FieldEnd(const char* at, const char* end, bool last) {
     return *at == ',' ? at + 1 : nullptr;
 }
 
+// One field by its column's kind; the kinds tested in turn, the commonest
+// first, which times faster than a jump table over them.
 template <bool kValues>
 const char* ScanField(const ScanColumn& column, const char* at, const char* end,
                       double previousTime, FlightFrame& frame, std::string_view& phase) {
