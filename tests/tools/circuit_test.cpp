@@ -174,4 +174,47 @@ TEST(NumberFormat, EveryLengthOfDigitsAndTheLimits) {
     EXPECT_EQ(text, "-9223372036854775808");
 }
 
+// The text the trace and the report have always had for values where the
+// digits are easy to get wrong: halfway cases (the binary value itself just
+// above or below), negative zero and what rounds to it, carries into a new
+// digit, the bound on the magnitude and decimals out of range.
+TEST(NumberFormat, HalfwayCasesCarriesAndTheEdges) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double value;
+        int decimals;
+        const char* text;
+    } cases[] = {
+        {0.5, 0, "1"},
+        {-0.5, 0, "-1"},
+        {2.5, 0, "3"},
+        {-0.125, 2, "-0.13"},
+        {1.0005, 3, "1.001"},
+        {2.675, 2, "2.68"},
+        {1.005, 2, "1.00"},
+        {0.45, 1, "0.5"},
+        {-0.0, 3, "0.000"},
+        {-0.0, 0, "0"},
+        {-0.00049, 3, "0.000"},
+        {-0.0005, 3, "-0.001"},
+        {0.0167f, 6, "0.016700"},
+        {1666.65, 4, "1666.6500"},
+        {0.99999, 4, "1.0000"},
+        {-9.99995, 4, "-10.0000"},
+        {999.9996, 3, "1000.000"},
+        {4503599627370495.5, 0, "4503599627370496"},
+        {123456789.123456789, 9, "123456789.123456784"},
+        {1.0e9, 9, "900000000.000000000"},
+        {std::numeric_limits<double>::lowest(), 3, "-900000000000000.000"},
+        {std::numeric_limits<double>::denorm_min(), 9, "0.000000000"},
+        {0.1, 18, "0.100000000000000000"},
+        {3.0, 25, "0.900000000000000000"},
+        {3.7, -2, "4"},
+        {-kNaN, 3, "nan"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(hsim::Fixed(c.value, c.decimals), c.text) << c.value << " " << c.decimals;
+    }
+}
+
 } // namespace

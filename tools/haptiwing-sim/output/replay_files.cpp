@@ -12,7 +12,7 @@ ReplayFiles::ReplayFiles(OutputSet& set)
 }
 
 void ReplayFiles::OnCall(const DeviceCallRecord& call) {
-    AppendEventsRow(events_.buffer(), time_, call);
+    eventRows_.Append(events_.buffer(), time_, call);
     events_.Written();
 }
 
@@ -24,7 +24,7 @@ void ReplayFiles::OnMessage(const MessageRecord& message) {
 
 void ReplayFiles::OnFrame(std::size_t index, const FlightFrame& values, float frameTime,
                           const FrameRecord& levels) {
-    AppendTraceRow(trace_.buffer(), index, values, frameTime, levels);
+    traceRows_.Append(trace_.buffer(), index, values, frameTime, levels);
     trace_.Written();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "output/output_set.h"
+#include "output/trace_writer.h"
 #include "shared/flight_sink.h"
 
 namespace hsim {
@@ -26,6 +27,8 @@ private:
     OutputFile& events_;
     OutputFile& log_;
     OutputFile& messages_;
+    TraceRowWriter traceRows_;
+    EventRowWriter eventRows_;
     bool anyMessage_ = false;
 };
 

@@ -1,6 +1,7 @@
 #include "output/stick_answers.h"
 
 #include <limits>
+#include <string_view>
 
 namespace hsim {
 
@@ -30,16 +31,16 @@ bool StartsEffect(const DeviceCallRecord& call) {
 
 // A call that asks the device for something (not the reference counting).
 bool TalksToDevice(const DeviceCallRecord& call) {
-    const std::string& m = call.method;
+    const std::string_view m = call.method;
     const bool onDevice = m.compare(0, 22, "IDirectInputDevice8A::") == 0 ||
                           m.compare(0, 20, "IDirectInputEffect::") == 0;
     if (!onDevice) {
         return false;
     }
     const std::size_t name = m.find("::") + 2;
-    return m.compare(name, std::string::npos, "AddRef") != 0 &&
-           m.compare(name, std::string::npos, "Release") != 0 &&
-           m.compare(name, std::string::npos, "QueryInterface") != 0;
+    return m.compare(name, std::string_view::npos, "AddRef") != 0 &&
+           m.compare(name, std::string_view::npos, "Release") != 0 &&
+           m.compare(name, std::string_view::npos, "QueryInterface") != 0;
 }
 
 } // namespace

@@ -3,25 +3,39 @@
 #include "input/flight_value_bindings.h"
 #include "shared/number_format.h"
 
+#include <cstring>
 #include <iterator>
+#include <string_view>
 
 namespace hsim {
 
 namespace {
 
-void AppendCsvField(std::string& out, const std::string& text) {
-    if (text.find_first_of(",\"\n") == std::string::npos) {
-        out += text;
-        return;
+// A field as CSV writes it: in quotes, its own doubled, when it holds a
+// comma, a quote or a line break.
+char* WriteCsvField(char* at, std::string_view text) {
+    bool plain = true;
+    for (char c : text) {
+        plain = plain && c != ',' && c != '"' && c != '\n';
     }
-    out += '"';
+    if (plain) {
+        std::memcpy(at, text.data(), text.size());
+        return at + text.size();
+    }
+    *at++ = '"';
     for (char c : text) {
         if (c == '"') {
-            out += '"';
+            *at++ = '"';
         }
-        out += c;
+        *at++ = c;
     }
-    out += '"';
+    *at++ = '"';
+    return at;
+}
+
+char* WriteText(char* at, std::string_view text) {
+    std::memcpy(at, text.data(), text.size());
+    return at + text.size();
 }
 
 } // namespace
@@ -80,11 +94,12 @@ constexpr std::size_t kTraceRowChars = 1 + kIntChars +
 
 // Formatted into one buffer and appended once; the event names, the one
 // text of a row, are appended as they come.
-void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& f, float frameTime,
-                    const FrameRecord& r) {
+void TraceRowWriter::Append(std::string& out, std::size_t index, const FlightFrame& f,
+                            float frameTime, const FrameRecord& r) {
     char row[kTraceRowChars];
     char* at = WriteInt(row, static_cast<std::int64_t>(index + 1));
-    for (const FlightValueBinding& value : kFlightValueBindings) {
+    for (std::size_t i = 0; i < std::size(kFlightValueBindings); ++i) {
+        const FlightValueBinding& value = kFlightValueBindings[i];
         if (value.traceDecimals == kNotTraced) {
             continue;
         }
@@ -92,10 +107,10 @@ void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& f, f
         switch (FlightValueOf(value.id).type) {
         case FlightValueType::Double:
         case FlightValueType::Float:
-            at = WriteFixed(at, value.frame.Number(f), value.traceDecimals);
+            at = values_[i].WriteFixed(at, value.frame.Number(f), value.traceDecimals);
             break;
         case FlightValueType::Int32:
-            at = WriteInt(at, f.*value.frame.asInt32);
+            at = values_[i].WriteInt(at, f.*value.frame.asInt32);
             break;
         case FlightValueType::EventNames:
             if (f.*value.frame.asEvents != 0) {
@@ -109,38 +124,67 @@ void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& f, f
         }
         if (value.id == FlightValueId::Time) {
             *at++ = ',';
-            at = WriteFixed(at, frameTime, 6);
+            at = frameTime_.WriteFixed(at, frameTime, 6);
         }
     }
     for (int e = 0; e < kEffectCount; ++e) {
         *at++ = ',';
         *at++ = r.Plays(e) ? '1' : '0';
         *at++ = ',';
-        at = WriteInt(at, r.magnitude[e]);
+        at = magnitudes_[e].WriteInt(at, r.magnitude[e]);
     }
     *at++ = '\n';
     out.append(row, at);
 }
 
+void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& values, float frameTime,
+                    const FrameRecord& levels) {
+    TraceRowWriter().Append(out, index, values, frameTime, levels);
+}
+
 const char kEventsHeader[] = "frame,time,stage,method,object,effect,result,details\n";
 
+namespace {
+
+// Bounds one events row: the numbers at their longest, the texts as they
+// are (the details quoted, each character doubled), the commas and the
+// line's end.
+std::size_t EventsRowChars(const DeviceCallRecord& call) {
+    return 2 * kIntChars + kFixedChars + call.stage.size() + call.method.size() +
+           call.effect.size() + call.result.view().size() + 2 * call.details.view().size() + 2 + 8;
+}
+
+} // namespace
+
+// Formatted into one buffer, kept from row to row, and appended once; the
+// frame's time, the same for all of its calls, formatted once for them.
+void EventRowWriter::Append(std::string& out, double time, const DeviceCallRecord& call) {
+    const std::size_t bound = EventsRowChars(call);
+    if (row_.size() < bound) {
+        row_.resize(bound);
+    }
+    char* const row = row_.data();
+    char* at = WriteInt(row, static_cast<std::int64_t>(call.frame));
+    *at++ = ',';
+    at = time_.WriteFixed(at, time, 4);
+    *at++ = ',';
+    at = WriteText(at, call.stage);
+    *at++ = ',';
+    at = WriteText(at, call.method);
+    *at++ = ',';
+    at = WriteInt(at, call.object);
+    *at++ = ',';
+    at = WriteText(at, call.effect);
+    *at++ = ',';
+    at = WriteText(at, call.result.view());
+    *at++ = ',';
+    at = WriteCsvField(at, call.details.view());
+    *at++ = '\n';
+    out.append(row, at);
+}
+
 void AppendEventsRow(std::string& out, double time, const DeviceCallRecord& call) {
-    AppendInt(out, static_cast<std::int64_t>(call.frame));
-    out += ',';
-    AppendFixed(out, time, 4);
-    out += ',';
-    out += call.stage;
-    out += ',';
-    out += call.method;
-    out += ',';
-    AppendInt(out, call.object);
-    out += ',';
-    out += call.effect;
-    out += ',';
-    out += call.result;
-    out += ',';
-    AppendCsvField(out, call.details);
-    out += '\n';
+    EventRowWriter().Append(out, time, call);
 }
 
 void AppendMessageLine(std::string& out, double time, const MessageRecord& message) {
@@ -161,16 +205,18 @@ std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
     std::string out;
     out.reserve(64 + record.frames.size() * 160);
     AppendTraceHeader(out);
+    TraceRowWriter rows;
     for (std::size_t i = 0; i < record.frames.size() && i < flight.frames.size(); ++i) {
-        AppendTraceRow(out, i, flight.frames[i], FrameTime(flight, i), record.frames[i]);
+        rows.Append(out, i, flight.frames[i], FrameTime(flight, i), record.frames[i]);
     }
     return out;
 }
 
 std::string EventsCsv(const Flight& flight, const FlightRecord& record) {
     std::string out = kEventsHeader;
+    EventRowWriter rows;
     for (const DeviceCallRecord& call : record.calls) {
-        AppendEventsRow(out, FrameEndTime(flight, call.frame), call);
+        rows.Append(out, FrameEndTime(flight, call.frame), call);
     }
     return out;
 }

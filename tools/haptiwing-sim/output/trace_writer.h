@@ -7,8 +7,10 @@
 #include "input/flight.h"
 #include "input/flight_value_bindings.h"
 #include "shared/flight_record.h"
+#include "shared/repeated_number.h"
 
 #include <cstddef>
+#include <iterator>
 #include <string>
 
 namespace hsim {
@@ -19,12 +21,40 @@ void AppendFlightValue(std::string& out, const FlightValueBinding& value, const 
                        int decimals);
 // Row by row, for writing as the flight goes.
 void AppendTraceHeader(std::string& out);
-// `index`: the frame's place in the flight, from 0.
+
+// The rows of one trace, in order: each number's text is kept for the next
+// row, which copies it when the number has not changed.
+class TraceRowWriter {
+public:
+    // `index`: the frame's place in the flight, from 0.
+    void Append(std::string& out, std::size_t index, const FlightFrame& values, float frameTime,
+                const FrameRecord& levels);
+
+private:
+    RepeatedNumber values_[std::size(kFlightValueBindings)]; // by binding
+    RepeatedNumber frameTime_;
+    RepeatedNumber magnitudes_[kEffectCount];
+};
+
+// One row on its own.
 void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& values, float frameTime,
                     const FrameRecord& levels);
 extern const char kEventsHeader[];
-// `time`: the flight's time at the end of the call's or message's frame.
+
+// The rows of one events.csv, in order.
+class EventRowWriter {
+public:
+    // `time`: the flight's time at the end of the call's frame.
+    void Append(std::string& out, double time, const DeviceCallRecord& call);
+
+private:
+    RepeatedNumber time_;
+    std::string row_; // room for the longest row yet
+};
+
+// One row on its own.
 void AppendEventsRow(std::string& out, double time, const DeviceCallRecord& call);
+// `time`: the flight's time at the end of the message's frame.
 void AppendMessageLine(std::string& out, double time, const MessageRecord& message);
 // messages.txt when the plug-in showed nothing.
 extern const char kNoMessagesLine[];

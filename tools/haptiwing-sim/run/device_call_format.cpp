@@ -11,58 +11,84 @@ namespace hsim {
 namespace {
 
 using Kind = EffectFamily;
+using Details = decltype(DeviceCallRecord::details);
 
-void Add(std::string& details, const std::string& text) {
-    if (!details.empty()) {
-        details += ' ';
+// The details written part after part, a space between two.
+class Parts {
+public:
+    explicit Parts(Details& text) : text_(text) {}
+    Details& Next(std::string_view words) {
+        if (any_) {
+            text_.Append(" ");
+        }
+        any_ = true;
+        return text_.Append(words);
     }
-    details += text;
-}
 
-std::string Int(std::int64_t value) {
-    return std::to_string(value);
+private:
+    Details& text_;
+    bool any_ = false;
+};
+
+void CountOrInfinite(Details& text, DWORD count) {
+    if (count == INFINITE) {
+        text.Append("infinite");
+    } else {
+        text.AppendInt(count);
+    }
 }
 
 // What the type-specific bytes say, by the effect's kind.
-std::string TypeSpecific(const simdi::EffectParams& e, Kind kind) {
+void TypeSpecific(Parts& parts, const simdi::EffectParams& e, Kind kind) {
     switch (kind) {
     case Kind::ConstantForce:
-        return "magnitude " + Int(simdi::TypeSpecificAs<DICONSTANTFORCE>(e).lMagnitude);
+        parts.Next("magnitude ").AppendInt(simdi::TypeSpecificAs<DICONSTANTFORCE>(e).lMagnitude);
+        return;
     case Kind::Ramp: {
         const auto ramp = simdi::TypeSpecificAs<DIRAMPFORCE>(e);
-        return "ramp " + Int(ramp.lStart) + " to " + Int(ramp.lEnd);
+        parts.Next("ramp ").AppendInt(ramp.lStart).Append(" to ").AppendInt(ramp.lEnd);
+        return;
     }
     case Kind::Periodic: {
         const auto periodic = simdi::TypeSpecificAs<DIPERIODIC>(e);
-        return "magnitude " + Int(periodic.dwMagnitude) + " period " + Int(periodic.dwPeriod);
+        parts.Next("magnitude ")
+            .AppendInt(periodic.dwMagnitude)
+            .Append(" period ")
+            .AppendInt(periodic.dwPeriod);
+        return;
     }
     case Kind::Condition: {
         const auto condition = simdi::TypeSpecificAs<DICONDITION>(e);
-        return "coefficient " + Int(condition.lPositiveCoefficient) + " saturation " +
-               Int(condition.dwPositiveSaturation) + " dead band " + Int(condition.lDeadBand);
+        parts.Next("coefficient ")
+            .AppendInt(condition.lPositiveCoefficient)
+            .Append(" saturation ")
+            .AppendInt(condition.dwPositiveSaturation)
+            .Append(" dead band ")
+            .AppendInt(condition.lDeadBand);
+        return;
     }
     case Kind::None:
         break;
     }
-    return "type-specific " + Int(e.cbTypeSpecificParams) + " bytes";
+    parts.Next("type-specific ").AppendInt(e.cbTypeSpecificParams).Append(" bytes");
 }
 
-std::string EffectDetails(const simdi::EffectParams& e, DWORD flags, Kind kind) {
-    std::string details;
+// The parameters `flags` names, after a space (none when it names none).
+void EffectDetails(Details& text, const simdi::EffectParams& e, DWORD flags, Kind kind) {
+    text.Append(" ");
+    Parts parts(text);
     if (flags & DIEP_DURATION) {
-        Add(details,
-            "duration " + (e.dwDuration == INFINITE ? std::string("infinite") : Int(e.dwDuration)));
+        CountOrInfinite(parts.Next("duration "), e.dwDuration);
     }
     if (flags & DIEP_GAIN) {
-        Add(details, "gain " + Int(e.dwGain));
+        parts.Next("gain ").AppendInt(e.dwGain);
     }
     if (flags & DIEP_STARTDELAY) {
-        Add(details, "start delay " + Int(e.dwStartDelay));
+        parts.Next("start delay ").AppendInt(e.dwStartDelay);
     }
     if (flags & DIEP_TYPESPECIFICPARAMS && e.cbTypeSpecificParams != 0) {
-        Add(details, TypeSpecific(e, kind));
+        TypeSpecific(parts, e, kind);
     }
-    return details;
 }
 
 bool CountsReferences(simdi::Method method) {
@@ -74,23 +100,23 @@ bool CountsReferences(simdi::Method method) {
 
 // The calls that set an effect's parameters; false for any other.
 bool ParametersCall(DeviceCallRecord& record, const simdi::Call& call, Kind kind) {
-    std::string& details = record.details;
+    Details& details = record.details;
     switch (call.method) {
     case simdi::Method::CreateEffect:
         record.kind = CallKind::CreateEffect;
         record.flags = DIEP_ALLPARAMS;
         record.duration = call.effect.dwDuration;
         record.startDelay = call.effect.dwStartDelay;
-        Add(details, "created " + Int(call.created));
-        Add(details, EffectDetails(call.effect, DIEP_ALLPARAMS, kind));
+        details.Append("created ").AppendInt(call.created);
+        EffectDetails(details, call.effect, DIEP_ALLPARAMS, kind);
         return true;
     case simdi::Method::SetParameters:
         record.kind = CallKind::SetParameters;
         record.flags = call.flags;
         record.duration = call.effect.dwDuration;
         record.startDelay = call.effect.dwStartDelay;
-        Add(details, "flags " + Hex32(call.flags));
-        Add(details, EffectDetails(call.effect, call.flags, kind));
+        details.Append("flags ").AppendHex32(call.flags);
+        EffectDetails(details, call.effect, call.flags, kind);
         return true;
     default:
         return false;
@@ -99,14 +125,13 @@ bool ParametersCall(DeviceCallRecord& record, const simdi::Call& call, Kind kind
 
 // The calls that start and stop effects or the device; false for any other.
 bool PlayCall(DeviceCallRecord& record, const simdi::Call& call) {
-    std::string& details = record.details;
+    Details& details = record.details;
     switch (call.method) {
     case simdi::Method::Start:
         record.kind = CallKind::Start;
         record.value = call.iterations;
-        Add(details, "iterations " + (call.iterations == INFINITE ? std::string("infinite")
-                                                                  : Int(call.iterations)));
-        Add(details, "flags " + Hex32(call.flags));
+        CountOrInfinite(details.Append("iterations "), call.iterations);
+        details.Append(" flags ").AppendHex32(call.flags);
         return true;
     case simdi::Method::Stop:
         record.kind = CallKind::Stop;
@@ -114,7 +139,7 @@ bool PlayCall(DeviceCallRecord& record, const simdi::Call& call) {
     case simdi::Method::SendForceFeedbackCommand:
         record.kind = CallKind::Command;
         record.value = call.flags;
-        Add(details, "flags " + Hex32(call.flags));
+        details.Append("flags ").AppendHex32(call.flags);
         return true;
     default:
         return false;
@@ -123,7 +148,7 @@ bool PlayCall(DeviceCallRecord& record, const simdi::Call& call) {
 
 // The calls that find and set up the device, with what they pass.
 void SetupCall(DeviceCallRecord& record, const simdi::Call& call) {
-    std::string& details = record.details;
+    Details& details = record.details;
     switch (call.method) {
     case simdi::Method::SetProperty:
     case simdi::Method::GetProperty:
@@ -131,26 +156,28 @@ void SetupCall(DeviceCallRecord& record, const simdi::Call& call) {
             record.kind = CallKind::SetGain;
             record.value = call.propertyData;
         }
-        Add(details, "property " + Int(static_cast<std::int64_t>(call.property)) + " data " +
-                         Int(call.propertyData));
+        details.Append("property ")
+            .AppendInt(static_cast<std::int64_t>(call.property))
+            .Append(" data ")
+            .AppendInt(call.propertyData);
         break;
     case simdi::Method::SetCooperativeLevel:
     case simdi::Method::EnumDevices:
     case simdi::Method::EnumObjects:
-        Add(details, "flags " + Hex32(call.flags));
+        details.Append("flags ").AppendHex32(call.flags);
         break;
     case simdi::Method::SetDataFormat:
-        Add(details, "data size " + Int(call.dataSize));
+        details.Append("data size ").AppendInt(call.dataSize);
         break;
     case simdi::Method::GetForceFeedbackState:
-        Add(details, "state " + Hex32(call.stateWritten));
+        details.Append("state ").AppendHex32(call.stateWritten);
         break;
     case simdi::Method::CreateDevice:
         record.kind = CallKind::CreateDevice;
-        Add(details, "created " + Int(call.created));
+        details.Append("created ").AppendInt(call.created);
         break;
     case simdi::Method::DirectInput8Create:
-        Add(details, "created " + Int(call.created));
+        details.Append("created ").AppendInt(call.created);
         break;
     default:
         break;
@@ -169,8 +196,11 @@ DeviceCallRecord FormatDeviceCall(const simdi::Call& call, int effect, std::size
     record.effect = effect >= 0 ? kEffectRoster[effect].name : "";
     record.effectIndex = effect;
     record.code = call.result;
-    record.result =
-        CountsReferences(call.method) ? ResultHex(call.result) : ResultText(call.result);
+    record.result.AppendHex32(static_cast<std::uint32_t>(call.result));
+    const char* name = CountsReferences(call.method) ? nullptr : ResultName(call.result);
+    if (name != nullptr) {
+        record.result.Append(" ").Append(name);
+    }
     const Kind kind = effect >= 0 ? EffectFamilyOf(kEffectRoster[effect].kind) : Kind::None;
     if (!ParametersCall(record, call, kind) && !PlayCall(record, call)) {
         SetupCall(record, call);

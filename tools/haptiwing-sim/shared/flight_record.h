@@ -4,10 +4,12 @@
 
 // Effects are numbered by the plug-in's roster (kEffectRoster).
 #include "engine/effect_roster.h"
+#include "shared/bounded_text.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace hsim {
@@ -34,15 +36,24 @@ enum class CallKind : std::uint8_t {
 inline constexpr char kEndSituationStage[] = "end-situation";
 
 // Calls before the first frame (DLLInit) have frame 0; frame n is the n-th
-// DLLIdle (1-based, the n-th row of the trace).
+// DLLIdle (1-based, the n-th row of the trace). A record is made for every
+// call and copied to each sink: its texts are the program's own names
+// (stage, method, effect), which live as long as it, and bounded text held
+// in place, so that neither allocates.
 struct DeviceCallRecord {
+    // "0x80040201 DIERR_NOTEXCLUSIVEACQUIRED", the longest result there is.
+    static constexpr std::size_t kResultChars = 48;
+    // A created condition effect with every number at its longest takes 144.
+    static constexpr std::size_t kDetailsChars = 160;
+
     std::size_t frame;
-    std::string stage;        // "init", "frame", "end-situation", "kill"
-    std::string method;       // e.g. "IDirectInputEffect::SetParameters"
+    std::string_view stage;   // "init", "frame", "end-situation", "kill"
+    std::string_view method;  // e.g. "IDirectInputEffect::SetParameters"
     std::uint32_t object = 0; // the simulator's number for the object called
-    std::string effect;       // the effect's roster name, when the call concerns one
-    std::string result;       // the HRESULT in hex and its name (AddRef, Release: the count)
-    std::string details;      // what was asked: flags, parameters
+    std::string_view effect;  // the effect's roster name, when the call concerns one
+    // The HRESULT in hex and its name (AddRef, Release: the count).
+    BoundedText<kResultChars> result;
+    BoundedText<kDetailsChars> details; // what was asked: flags, parameters
 
     // The same call in numbers, for the report.
     CallKind kind = CallKind::Other;

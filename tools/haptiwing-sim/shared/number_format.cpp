@@ -42,6 +42,31 @@ char* WriteText(char* at, std::string_view text) {
     return at + text.size();
 }
 
+// How many digits `value` has; 1 for 0.
+int DigitCount(std::uint64_t value) {
+    int count = 1;
+    while (count < kMostDecimals + 1 && value >= static_cast<std::uint64_t>(kPowersOfTen[count])) {
+        ++count;
+    }
+    return count;
+}
+
+// The last `count` digits of `value` (zeros before a shorter one), written
+// two at a time to end at `end`; returns the digits before them.
+std::uint64_t WriteLastDigits(char* end, std::uint64_t value, int count) {
+    for (; count >= 2; count -= 2) {
+        const char* pair = &kDigitPairs[2 * (value % 100)];
+        value /= 100;
+        *--end = pair[1];
+        *--end = pair[0];
+    }
+    if (count == 1) {
+        *--end = static_cast<char>('0' + value % 10);
+        value /= 10;
+    }
+    return value;
+}
+
 } // namespace
 
 char* WriteInt(char* at, std::int64_t value) {
@@ -62,37 +87,20 @@ char* WriteFixed(char* at, double value, int decimals) {
     const double bounded = scaled > kLimit ? kLimit : (scaled < -kLimit ? -kLimit : scaled);
     const std::int64_t rounded =
         static_cast<std::int64_t>(bounded < 0 ? bounded - 0.5 : bounded + 0.5);
-    // The digits of the scaled magnitude, last first, at least one before
-    // the point: the integer part and the decimals in one pass.
-    std::uint64_t rest = static_cast<std::uint64_t>(rounded < 0 ? -rounded : rounded);
-    char digits[kFixedChars];
-    char* first = digits + sizeof digits;
-    while (rest >= 100) {
-        const char* pair = &kDigitPairs[2 * (rest % 100)];
-        rest /= 100;
-        *--first = pair[1];
-        *--first = pair[0];
-    }
-    if (rest >= 10) {
-        *--first = kDigitPairs[2 * rest + 1];
-        *--first = kDigitPairs[2 * rest];
-    } else {
-        *--first = static_cast<char>('0' + rest);
-    }
-    int count = static_cast<int>(digits + sizeof digits - first);
-    for (; count <= decimals; ++count) {
-        *--first = '0';
-    }
+    // The scaled magnitude's digits, at least one before the point, written
+    // from the last straight into place: its length is known first.
+    const std::uint64_t magnitude = static_cast<std::uint64_t>(rounded < 0 ? -rounded : rounded);
+    const int whole = std::max(DigitCount(magnitude) - decimals, 1);
     if (rounded < 0) {
         *at++ = '-';
     }
-    const int whole = count - decimals;
-    at = WriteText(at, std::string_view(first, static_cast<std::size_t>(whole)));
+    char* const end = at + whole + (decimals > 0 ? 1 + decimals : 0);
+    const std::uint64_t wholePart = WriteLastDigits(end, magnitude, decimals);
     if (decimals > 0) {
-        *at++ = '.';
-        at = WriteText(at, std::string_view(first + whole, static_cast<std::size_t>(decimals)));
+        at[whole] = '.';
     }
-    return at;
+    WriteLastDigits(at + whole, wholePart, whole);
+    return end;
 }
 
 void AppendInt(std::string& out, std::int64_t value) {
@@ -111,13 +119,19 @@ std::string Fixed(double value, int decimals) {
     return text;
 }
 
-std::string Hex32(std::uint32_t value) {
+char* WriteHex32(char* at, std::uint32_t value) {
     static const char digits[] = "0123456789ABCDEF";
-    std::string text = "0x";
+    *at++ = '0';
+    *at++ = 'x';
     for (int shift = 28; shift >= 0; shift -= 4) {
-        text += digits[(value >> shift) & 0xF];
+        *at++ = digits[(value >> shift) & 0xF];
     }
-    return text;
+    return at;
+}
+
+std::string Hex32(std::uint32_t value) {
+    char text[kHex32Chars];
+    return std::string(text, WriteHex32(text, value));
 }
 
 } // namespace hsim

@@ -10,6 +10,7 @@ namespace hsim {
 // The most characters WriteInt and WriteFixed write.
 inline constexpr int kIntChars = 20;   // "-9223372036854775808"
 inline constexpr int kFixedChars = 24; // a sign, at most 19 digits and a point
+inline constexpr int kHex32Chars = 10; // "0x8004ABCD"
 
 // The writers put the text at `at`, which has room for the bound above, and
 // return where it ends: a row of numbers is formatted into one buffer and
@@ -17,6 +18,8 @@ inline constexpr int kFixedChars = 24; // a sign, at most 19 digits and a point
 char* WriteInt(char* at, std::int64_t value);
 // As AppendFixed.
 char* WriteFixed(char* at, double value, int decimals);
+// As Hex32.
+char* WriteHex32(char* at, std::uint32_t value);
 
 void AppendInt(std::string& out, std::int64_t value);
 // `value` rounded half away from zero to `decimals` places (0..9; at most
