@@ -371,6 +371,33 @@ void BM_HourFlightTraceCsv(benchmark::State& state) {
 }
 BENCHMARK(BM_HourFlightTraceCsv)->Unit(benchmark::kMillisecond);
 
+void BM_HourFlightEventsCsv(benchmark::State& state) {
+    const hsim::Flight& flight = HourFlight();
+    const hsim::FlyResult result = hsim::FlyFlight(flight, Options(true));
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(hsim::EventsCsv(flight, result.record));
+    }
+    SetCounters(state, flight.frames.size());
+    state.counters["calls"] = static_cast<double>(result.record.calls.size());
+}
+BENCHMARK(BM_HourFlightEventsCsv)->Unit(benchmark::kMillisecond);
+
+// The replay with every device call recorded and handed on, to a sink that
+// keeps nothing: against OutputOff, what the calls' records cost.
+void BM_HourFlightCallsRecorded(benchmark::State& state) {
+    const hsim::Flight& flight = HourFlight();
+    for (auto _ : state) {
+        hsim::FlightSink discard;
+        const hsim::FlyResult result = hsim::FlyFlight(flight, Options(true), discard);
+        if (!result.ok) {
+            state.SkipWithError(result.error.c_str());
+            break;
+        }
+    }
+    SetCounters(state, flight.frames.size());
+}
+BENCHMARK(BM_HourFlightCallsRecorded)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
 void BM_HourFlightReport(benchmark::State& state) {
     const hsim::Flight& flight = HourFlight();
     const hsim::FlyResult result = hsim::FlyFlight(flight, Options(true));

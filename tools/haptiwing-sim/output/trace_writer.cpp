@@ -88,7 +88,7 @@ namespace {
 // and a comma, the plays and magnitude of each effect likewise.
 constexpr std::size_t kTraceRowChars = 1 + kIntChars +
                                        (std::size(kFlightValueBindings) + 1) * (1 + kFixedChars) +
-                                       kEffectCount * (3 + kIntChars) + 1;
+                                       TraceRowWriter::kLevelsChars + 1;
 
 } // namespace
 
@@ -124,17 +124,43 @@ void TraceRowWriter::Append(std::string& out, std::size_t index, const FlightFra
         }
         if (value.id == FlightValueId::Time) {
             *at++ = ',';
-            at = frameTime_.WriteFixed(at, frameTime, 6);
+            at = WriteFrameTime(at, frameTime);
         }
     }
-    for (int e = 0; e < kEffectCount; ++e) {
-        *at++ = ',';
-        *at++ = r.Plays(e) ? '1' : '0';
-        *at++ = ',';
-        at = magnitudes_[e].WriteInt(at, r.magnitude[e]);
-    }
+    at = WriteLevels(at, r);
     *at++ = '\n';
     out.append(row, at);
+}
+
+char* TraceRowWriter::WriteFrameTime(char* at, float frameTime) {
+    constexpr int kDecimals = 6;
+    if (!frameTimes_[lastFrameTime_].HoldsFixed(frameTime, kDecimals)) {
+        // The other text, or the one kept longer replaced.
+        lastFrameTime_ = 1 - lastFrameTime_;
+    }
+    return frameTimes_[lastFrameTime_].WriteFixed(at, frameTime, kDecimals);
+}
+
+char* TraceRowWriter::WriteLevels(char* at, const FrameRecord& levels) {
+    const bool same =
+        levelsKept_ && levels.playing == lastLevels_.playing &&
+        std::memcmp(levels.magnitude, lastLevels_.magnitude, sizeof levels.magnitude) == 0;
+    if (same) {
+        std::memcpy(at, levelsText_, sizeof levelsText_);
+        return at + levelsSize_;
+    }
+    char* const start = at;
+    for (int e = 0; e < kEffectCount; ++e) {
+        *at++ = ',';
+        *at++ = levels.Plays(e) ? '1' : '0';
+        *at++ = ',';
+        at = magnitudes_[e].WriteInt(at, levels.magnitude[e]);
+    }
+    levelsSize_ = static_cast<std::size_t>(at - start);
+    std::memcpy(levelsText_, start, levelsSize_);
+    lastLevels_ = levels;
+    levelsKept_ = true;
+    return at;
 }
 
 void AppendTraceRow(std::string& out, std::size_t index, const FlightFrame& values, float frameTime,

@@ -23,17 +23,32 @@ void AppendFlightValue(std::string& out, const FlightValueBinding& value, const 
 void AppendTraceHeader(std::string& out);
 
 // The rows of one trace, in order: each number's text is kept for the next
-// row, which copies it when the number has not changed.
+// row, which copies it when the number has not changed; the effects' part of
+// the row is copied whole when no level changed.
 class TraceRowWriter {
 public:
     // `index`: the frame's place in the flight, from 0.
     void Append(std::string& out, std::size_t index, const FlightFrame& values, float frameTime,
                 const FrameRecord& levels);
 
+    // The most an effects' part of a row takes: each effect's plays, its
+    // magnitude at its longest and their commas.
+    static constexpr std::size_t kLevelsChars = kEffectCount * (3 + kIntChars);
+
 private:
+    char* WriteFrameTime(char* at, float frameTime);
+    char* WriteLevels(char* at, const FrameRecord& levels);
+
     RepeatedNumber values_[std::size(kFlightValueBindings)]; // by binding
-    RepeatedNumber frameTime_;
+    // A frame time of 1/60 s alternates between two texts (0.016700 and
+    // 0.016600): both are kept.
+    RepeatedNumber frameTimes_[2];
+    int lastFrameTime_ = 0;
     RepeatedNumber magnitudes_[kEffectCount];
+    FrameRecord lastLevels_;
+    bool levelsKept_ = false;
+    char levelsText_[kLevelsChars] = {};
+    std::size_t levelsSize_ = 0;
 };
 
 // One row on its own.

@@ -15,14 +15,17 @@ class RepeatedNumber {
 public:
     // As hsim::WriteFixed, with the same room at `at`.
     char* WriteFixed(char* at, double value, int decimals) {
-        decimals = decimals < 0 ? 0 : decimals; // as many as hsim::WriteFixed gives
-        std::uint64_t bits;
-        std::memcpy(&bits, &value, sizeof bits);
+        decimals = Decimals(decimals);
+        const std::uint64_t bits = BitsOf(value);
         if (!Holds(bits, decimals)) {
             Keep(bits, decimals, hsim::WriteFixed(text_, value, decimals));
         }
         std::memcpy(at, text_, kFixedChars);
         return at + size_;
+    }
+    // Whether the text kept is that of `value` with `decimals`.
+    bool HoldsFixed(double value, int decimals) const {
+        return Holds(BitsOf(value), Decimals(decimals));
     }
 
     // As hsim::WriteInt, with the same room at `at`.
@@ -38,6 +41,14 @@ public:
 private:
     static constexpr int kInteger = -1; // what `decimals_` holds for an integer's text
 
+    static int Decimals(int decimals) {
+        return decimals < 0 ? 0 : decimals; // as many as hsim::WriteFixed gives
+    }
+    static std::uint64_t BitsOf(double value) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        return bits;
+    }
     bool Holds(std::uint64_t bits, int decimals) const {
         return bits == bits_ && decimals == decimals_;
     }
