@@ -177,7 +177,8 @@ TEST(NumberFormat, EveryLengthOfDigitsAndTheLimits) {
 // The text the trace and the report have always had for values where the
 // digits are easy to get wrong: halfway cases (the binary value itself just
 // above or below), negative zero and what rounds to it, carries into a new
-// digit, the bound on the magnitude and decimals out of range.
+// digit, the powers of ten where the count of digits changes, the bound on
+// the magnitude and decimals out of range.
 TEST(NumberFormat, HalfwayCasesCarriesAndTheEdges) {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
     const struct {
@@ -202,6 +203,10 @@ TEST(NumberFormat, HalfwayCasesCarriesAndTheEdges) {
         {0.99999, 4, "1.0000"},
         {-9.99995, 4, "-10.0000"},
         {999.9996, 3, "1000.000"},
+        {99999.5, 0, "100000"},
+        {999999999.0, 0, "999999999"},
+        {1000000000.0, 0, "1000000000"},
+        {0.0999, 1, "0.1"},
         {4503599627370495.5, 0, "4503599627370496"},
         {123456789.123456789, 9, "123456789.123456784"},
         {1.0e9, 9, "900000000.000000000"},

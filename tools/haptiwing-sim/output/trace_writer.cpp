@@ -6,6 +6,7 @@
 #include <cstring>
 #include <iterator>
 #include <string_view>
+#include <utility>
 
 namespace hsim {
 
@@ -88,9 +89,40 @@ namespace {
 // and a comma, the plays and magnitude of each effect likewise.
 constexpr std::size_t kTraceRowChars = 1 + kIntChars +
                                        (std::size(kFlightValueBindings) + 1) * (1 + kFixedChars) +
-                                       TraceRowWriter::kLevelsChars + 1;
+                                       TraceRowWriter::kLevelsRoom + 1;
 
 } // namespace
+
+// The value of binding I, after its comma, when the trace has it; worked
+// out at compile time, so that a row reads each member of the frame
+// straight and chooses nothing as it goes.
+template <std::size_t I>
+char* TraceRowWriter::WriteValue(std::string& out, char* row, char* at, const FlightFrame& f,
+                                 float frameTime) {
+    constexpr const FlightValueBinding& value = kFlightValueBindings[I];
+    if constexpr (value.traceDecimals != kNotTraced) {
+        constexpr FlightValueType type = FlightValueOf(value.id).type;
+        *at++ = ',';
+        if constexpr (type == FlightValueType::Double) {
+            at = values_[I].WriteFixed(at, f.*value.frame.asDouble, value.traceDecimals);
+        } else if constexpr (type == FlightValueType::Float) {
+            at = values_[I].WriteFixed(at, f.*value.frame.asFloat, value.traceDecimals);
+        } else if constexpr (type == FlightValueType::Int32) {
+            at = values_[I].WriteInt(at, f.*value.frame.asInt32);
+        } else if constexpr (type == FlightValueType::EventNames) {
+            if (f.*value.frame.asEvents != 0) {
+                out.append(row, at);
+                out += EventNames(f.*value.frame.asEvents);
+                at = row;
+            }
+        }
+        if constexpr (value.id == FlightValueId::Time) {
+            *at++ = ',';
+            at = WriteFrameTime(at, frameTime);
+        }
+    }
+    return at;
+}
 
 // Formatted into one buffer and appended once; the event names, the one
 // text of a row, are appended as they come.
@@ -98,35 +130,10 @@ void TraceRowWriter::Append(std::string& out, std::size_t index, const FlightFra
                             float frameTime, const FrameRecord& r) {
     char row[kTraceRowChars];
     char* at = WriteInt(row, static_cast<std::int64_t>(index + 1));
-    for (std::size_t i = 0; i < std::size(kFlightValueBindings); ++i) {
-        const FlightValueBinding& value = kFlightValueBindings[i];
-        if (value.traceDecimals == kNotTraced) {
-            continue;
-        }
-        *at++ = ',';
-        switch (FlightValueOf(value.id).type) {
-        case FlightValueType::Double:
-        case FlightValueType::Float:
-            at = values_[i].WriteFixed(at, value.frame.Number(f), value.traceDecimals);
-            break;
-        case FlightValueType::Int32:
-            at = values_[i].WriteInt(at, f.*value.frame.asInt32);
-            break;
-        case FlightValueType::EventNames:
-            if (f.*value.frame.asEvents != 0) {
-                out.append(row, at);
-                out += EventNames(f.*value.frame.asEvents);
-                at = row;
-            }
-            break;
-        case FlightValueType::Text:
-            break;
-        }
-        if (value.id == FlightValueId::Time) {
-            *at++ = ',';
-            at = WriteFrameTime(at, frameTime);
-        }
+    [&]<std::size_t... I>(std::index_sequence<I...>) {
+        ((at = WriteValue<I>(out, row, at, f, frameTime)), ...);
     }
+    (std::make_index_sequence<std::size(kFlightValueBindings)>());
     at = WriteLevels(at, r);
     *at++ = '\n';
     out.append(row, at);
@@ -142,11 +149,12 @@ char* TraceRowWriter::WriteFrameTime(char* at, float frameTime) {
 }
 
 char* TraceRowWriter::WriteLevels(char* at, const FrameRecord& levels) {
-    const bool same =
-        levelsKept_ && levels.playing == lastLevels_.playing &&
-        std::memcmp(levels.magnitude, lastLevels_.magnitude, sizeof levels.magnitude) == 0;
-    if (same) {
-        std::memcpy(at, levelsText_, sizeof levelsText_);
+    std::uint32_t changed = levels.playing ^ lastLevels_.playing;
+    for (int e = 0; e < kEffectCount; ++e) {
+        changed |= static_cast<std::uint32_t>(levels.magnitude[e] ^ lastLevels_.magnitude[e]);
+    }
+    if (levelsKept_ && changed == 0) {
+        std::memcpy(at, levelsText_, levelsSize_);
         return at + levelsSize_;
     }
     char* const start = at;

@@ -33,9 +33,12 @@ public:
 
     // The most an effects' part of a row takes: each effect's plays, its
     // magnitude at its longest and their commas.
-    static constexpr std::size_t kLevelsChars = kEffectCount * (3 + kIntChars);
+    static constexpr std::size_t kLevelsRoom = kEffectCount * (3 + kIntChars);
 
 private:
+    template <std::size_t I>
+    char* WriteValue(std::string& out, char* row, char* at, const FlightFrame& values,
+                     float frameTime);
     char* WriteFrameTime(char* at, float frameTime);
     char* WriteLevels(char* at, const FrameRecord& levels);
 
@@ -47,7 +50,7 @@ private:
     RepeatedNumber magnitudes_[kEffectCount];
     FrameRecord lastLevels_;
     bool levelsKept_ = false;
-    char levelsText_[kLevelsChars] = {};
+    char levelsText_[kLevelsRoom] = {};
     std::size_t levelsSize_ = 0;
 };
 

@@ -1,6 +1,7 @@
 #include "shared/number_format.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -42,13 +43,13 @@ char* WriteText(char* at, std::string_view text) {
     return at + text.size();
 }
 
-// How many digits `value` has; 1 for 0.
+// How many digits `value` (at most 18 of them) has; 1 for 0. From its bit
+// length: 1233 / 4096 is just under log10(2), one less when below the power
+// of ten so reached. Powers of ten from 10 on are even: `| 1` counts the same.
 int DigitCount(std::uint64_t value) {
-    int count = 1;
-    while (count < kMostDecimals + 1 && value >= static_cast<std::uint64_t>(kPowersOfTen[count])) {
-        ++count;
-    }
-    return count;
+    const std::uint64_t odd = value | 1;
+    const int power = std::bit_width(odd) * 1233 >> 12;
+    return power - (odd < static_cast<std::uint64_t>(kPowersOfTen[power]) ? 1 : 0) + 1;
 }
 
 // The last `count` digits of `value` (zeros before a shorter one), written
