@@ -15,11 +15,11 @@ namespace {
 // A field as CSV writes it: in quotes, its own doubled, when it holds a
 // comma, a quote or a line break.
 char* WriteCsvField(char* at, std::string_view text) {
-    bool plain = true;
+    bool quoted = false; // looked for in every character, which the compiler does in blocks
     for (char c : text) {
-        plain = plain && c != ',' && c != '"' && c != '\n';
+        quoted |= (c == ',') | (c == '"') | (c == '\n');
     }
-    if (plain) {
+    if (!quoted) {
         std::memcpy(at, text.data(), text.size());
         return at + text.size();
     }
@@ -248,6 +248,7 @@ std::string TraceCsv(const Flight& flight, const FlightRecord& record) {
 
 std::string EventsCsv(const Flight& flight, const FlightRecord& record) {
     std::string out = kEventsHeader;
+    out.reserve(out.size() + record.calls.size() * 128); // about the rows' length
     EventRowWriter rows;
     for (const DeviceCallRecord& call : record.calls) {
         rows.Append(out, FrameEndTime(flight, call.frame), call);
