@@ -5,6 +5,7 @@
 #include "input/stick_presets.h"
 #include "output/report_builder.h"
 #include "output/trace_writer.h"
+#include "run/device_call_format.h"
 #include "run/flight_runner.h"
 #include "tests/common/work_dir.h"
 #include "tests/tools/effect_index.h"
@@ -13,6 +14,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -131,6 +134,44 @@ TEST_F(Replay, TheSameFlightGivesTheSameFilesTwice) {
     const hsim::FlyResult second = Fly(circuit);
     EXPECT_EQ(hsim::TraceCsv(circuit, first.record), hsim::TraceCsv(circuit, second.record));
     EXPECT_EQ(hsim::EventsCsv(circuit, first.record), hsim::EventsCsv(circuit, second.record));
+}
+
+// A device call's record holds its result and details in place, bounded:
+// the longest there are (every number at its most digits, the longest
+// result name) are kept whole and written whole, and so is the space that
+// follows a SetParameters' flags when the flags name no parameter.
+TEST(DeviceCallRecord, TheLongestResultAndDetailsAreWrittenWhole) {
+    simdi::Call create{};
+    create.method = simdi::Method::CreateEffect;
+    create.object = std::numeric_limits<simdi::ObjectId>::max();
+    create.result = static_cast<HRESULT>(0x80040205u);
+    create.created = std::numeric_limits<simdi::ObjectId>::max();
+    create.effect.dwDuration = 4294967294u;
+    create.effect.dwGain = 4294967295u;
+    create.effect.dwStartDelay = 4294967295u;
+    DICONDITION condition{};
+    condition.lPositiveCoefficient = std::numeric_limits<LONG>::min();
+    condition.dwPositiveSaturation = 4294967295u;
+    condition.lDeadBand = std::numeric_limits<LONG>::min();
+    create.effect.cbTypeSpecificParams = sizeof condition;
+    std::memcpy(create.effect.typeSpecific, &condition, sizeof condition);
+    const hsim::DeviceCallRecord created = hsim::FormatDeviceCall(create, kXSpring, 7, "frame");
+    const std::string details = "created 4294967295 duration 4294967294 gain 4294967295 start "
+                                "delay 4294967295 coefficient -2147483648 saturation "
+                                "4294967295 dead band -2147483648";
+    EXPECT_EQ(created.details.view(), details);
+    EXPECT_EQ(created.result.view(), "0x80040205 DIERR_NOTEXCLUSIVEACQUIRED");
+    std::string row;
+    hsim::AppendEventsRow(row, 1234.56789, created);
+    EXPECT_EQ(row, "7,1234.5679,frame,IDirectInputDevice8A::CreateEffect,4294967295,x_spring,"
+                   "0x80040205 DIERR_NOTEXCLUSIVEACQUIRED," +
+                       details + "\n");
+
+    simdi::Call set{};
+    set.method = simdi::Method::SetParameters;
+    set.flags = DIEP_START;
+    EXPECT_EQ(hsim::FormatDeviceCall(set, kXSpring, 1, "frame").details.view(),
+              "flags 0x20000000 ");
 }
 
 TEST_F(Replay, AnAircraftMissingFromTheIniIsReported) {
