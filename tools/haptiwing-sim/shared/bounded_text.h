@@ -17,7 +17,7 @@ template <std::size_t N>
 class BoundedText {
 public:
     BoundedText() = default;
-    // Implicit, as a record's fields are written in place: {…, "", ""}.
+    // Implicit, as a record's fields are written in place: {..., "", ""}.
     BoundedText(const char* text) { Append(text); }
 
     BoundedText& Append(std::string_view text) {
@@ -39,13 +39,10 @@ public:
     }
 
     std::string_view view() const { return std::string_view(data_, size_); }
-    bool empty() const { return size_ == 0; }
-    static constexpr std::size_t capacity() { return N; }
 
     friend bool operator==(const BoundedText& a, const BoundedText& b) {
         return a.view() == b.view();
     }
-    friend bool operator!=(const BoundedText& a, const BoundedText& b) { return !(a == b); }
 
 private:
     std::size_t size_ = 0;
