@@ -103,9 +103,13 @@ void AxisSums::Flush(double from, double to, ColumnGrid& grid, std::size_t first
             }
         }
     }
-    std::sort(cuts.begin(), cuts.begin() + cutCount);
-    const std::size_t unique =
-        static_cast<std::size_t>(std::unique(cuts.begin(), cuts.begin() + cutCount) - cuts.begin());
+    // With none, from and to are the one piece already (or the point).
+    std::size_t unique = cutCount;
+    if (cutCount > 2) {
+        std::sort(cuts.begin(), cuts.begin() + cutCount);
+        unique = static_cast<std::size_t>(std::unique(cuts.begin(), cuts.begin() + cutCount) -
+                                          cuts.begin());
+    }
     const bool point = !(to > from);
     const std::size_t pieces = point ? 1 : unique - 1;
     for (std::size_t i = 0; i < pieces; ++i) {

@@ -130,8 +130,9 @@ void ChartSamples::AddToSpans(double time, const double* values) {
         HalveSpans();
     }
     const auto index = std::min(static_cast<std::size_t>(time / spanSeconds_), kSpans - 1);
+    Span* const spans = spans_.data() + index * seriesCount_;
     for (std::size_t s = 0; s < seriesCount_; ++s) {
-        Span& span = spans_[s * kSpans + index];
+        Span& span = spans[s];
         const double v = values[s];
         if (!span.any) {
             span = {true, true, v, v};
@@ -145,26 +146,35 @@ void ChartSamples::AddToSpans(double time, const double* values) {
     }
 }
 
-// Each span covers twice the time: neighbours merge in pairs.
+// Each span covers twice the time: neighbours merge in pairs (span c takes
+// spans 2c and 2c + 1, which no earlier step wrote).
 void ChartSamples::HalveSpans() {
-    for (std::size_t s = 0; s < seriesCount_; ++s) {
-        Span* spans = &spans_[s * kSpans];
-        for (std::size_t c = 0; c < kSpans / 2; ++c) {
-            const Span a = spans[2 * c];
-            const Span b = spans[2 * c + 1];
-            Span merged = a.any ? a : b;
+    for (std::size_t c = 0; c < kSpans / 2; ++c) {
+        for (std::size_t s = 0; s < seriesCount_; ++s) {
+            // Read in place, field by field: a copy of the whole struct
+            // would be read back before its bytes were all stored.
+            const Span& a = spans_[2 * c * seriesCount_ + s];
+            const Span& b = spans_[(2 * c + 1) * seriesCount_ + s];
+            Span merged;
             if (a.any && b.any) {
                 const bool lowFromA = a.low <= b.low;
                 const bool highFromA = a.high >= b.high;
+                merged.any = true;
                 merged.low = lowFromA ? a.low : b.low;
                 merged.high = highFromA ? a.high : b.high;
                 merged.lowFirst =
                     lowFromA == highFromA ? (lowFromA ? a.lowFirst : b.lowFirst) : lowFromA;
+            } else {
+                const Span& kept = a.any ? a : b;
+                merged.any = kept.any;
+                merged.lowFirst = kept.lowFirst;
+                merged.low = kept.low;
+                merged.high = kept.high;
             }
-            spans[c] = merged;
+            spans_[c * seriesCount_ + s] = merged;
         }
-        std::fill(spans + kSpans / 2, spans + kSpans, Span{});
     }
+    std::fill(spans_.begin() + kSpans / 2 * seriesCount_, spans_.end(), Span{});
     spanSeconds_ *= 2;
 }
 
@@ -234,7 +244,7 @@ std::vector<ChartSamples::Point> ChartSamples::Points() const {
                            [&](const auto& r) { return t >= r.first && t <= r.second; });
     };
     for (std::size_t c = 0; c < kSpans; ++c) {
-        if (!spans_[c].any) {
+        if (!spans_[c * seriesCount_].any) {
             continue; // no frame in this span (the first series has one whenever any has)
         }
         const double start = spanSeconds_ * static_cast<double>(c);
@@ -259,7 +269,7 @@ void ChartSamples::AppendSeries(std::string& out, const std::vector<Point>& poin
         } else if (p.frame > 0) {
             value = windows_.values[p.index * seriesCount_ + series];
         } else {
-            const Span& span = spans_[series * kSpans + p.index];
+            const Span& span = spans_[p.index * seriesCount_ + series];
             // The first point of a span holds whichever extreme came first.
             value = p.low == span.lowFirst ? span.low : span.high;
         }

@@ -88,7 +88,7 @@ private:
     Frames whole_;
 
     double spanSeconds_ = 0.01;
-    std::vector<Span> spans_; // series-major
+    std::vector<Span> spans_; // span-major: a frame's values fall side by side
 
     // The last frames, for the part of a window before its event.
     std::size_t ringSize_;

@@ -10,20 +10,22 @@ ColumnGrid::ColumnGrid(std::size_t seriesCount)
 
 void ColumnGrid::Cover(double time) {
     while (time >= columnSeconds_ * kColumns) {
-        for (std::size_t s = 0; s < seriesCount_; ++s) {
-            Range* column = &ranges_[s * kColumns];
-            for (std::size_t c = 0; c < kColumns / 2; ++c) {
-                const Range& a = column[2 * c];
-                const Range& b = column[2 * c + 1];
-                Range merged = a.any ? a : b;
+        // Column c takes columns 2c and 2c + 1, which no earlier step wrote.
+        for (std::size_t c = 0; c < kColumns / 2; ++c) {
+            for (std::size_t s = 0; s < seriesCount_; ++s) {
+                const Range& a = ranges_[2 * c * seriesCount_ + s];
+                const Range& b = ranges_[(2 * c + 1) * seriesCount_ + s];
+                Range merged;
                 if (a.any && b.any) {
-                    merged.low = std::min(a.low, b.low);
-                    merged.high = std::max(a.high, b.high);
+                    merged = {true, std::min(a.low, b.low), std::max(a.high, b.high)};
+                } else {
+                    const Range& kept = a.any ? a : b;
+                    merged = {kept.any, kept.low, kept.high};
                 }
-                column[c] = merged;
+                ranges_[c * seriesCount_ + s] = merged;
             }
-            std::fill(column + kColumns / 2, column + kColumns, Range{});
         }
+        std::fill(ranges_.begin() + kColumns / 2 * seriesCount_, ranges_.end(), Range{});
         columnSeconds_ *= 2;
     }
 }
@@ -46,25 +48,6 @@ bool ColumnGrid::Locate(double from, double to) {
     return true;
 }
 
-void ColumnGrid::AddBand(std::size_t series, double from, double to, double low, double high) {
-    // A frame adds every series over the same span: its columns are found once.
-    const bool same = located_ && from == locatedFrom_ && to == locatedTo_;
-    if (!same && !Locate(from, to)) {
-        return;
-    }
-    const auto lowest = static_cast<float>(low);
-    const auto highest = static_cast<float>(high);
-    Range* const column = &ranges_[series * kColumns];
-    for (Range* r = column + first_; r < column + end_; ++r) {
-        if (!r->any) {
-            *r = {true, lowest, highest};
-        } else {
-            r->low = std::min(r->low, lowest);
-            r->high = std::max(r->high, highest);
-        }
-    }
-}
-
 void ColumnGrid::Replace(std::size_t series, double from, double to, double value) {
     Add(series, from, to, value);
     if (!(to > from)) {
@@ -74,7 +57,7 @@ void ColumnGrid::Replace(std::size_t series, double from, double to, double valu
     const auto end = std::min(kColumns, static_cast<std::size_t>(std::ceil(to / columnSeconds_)));
     const auto v = static_cast<float>(value);
     for (std::size_t c = first; c < end; ++c) {
-        ranges_[series * kColumns + c] = {true, v, v};
+        ranges_[c * seriesCount_ + series] = {true, v, v};
     }
 }
 

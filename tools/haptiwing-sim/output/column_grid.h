@@ -6,6 +6,7 @@
 // end between half and all of the columns are in use.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -28,17 +29,45 @@ public:
         AddBand(series, from, to, value, value);
     }
     // Every value from `low` to `high` over [from, to), as a swinging force.
-    void AddBand(std::size_t series, double from, double to, double low, double high);
+    void AddBand(std::size_t series, double from, double to, double low, double high) {
+        if (Place(from, to)) {
+            AddPlaced(series, low, high);
+        }
+    }
+    // The columns [from, to) touches, found for the adds that follow (the
+    // grid widened to hold it) unless they are those found last: a frame
+    // adds every series over the same span. False for a span that cannot
+    // be placed.
+    bool Place(double from, double to) {
+        return (located_ && from == locatedFrom_ && to == locatedTo_) || Locate(from, to);
+    }
+    // As AddBand, over the span placed last (Place gave true).
+    void AddPlaced(std::size_t series, double low, double high) {
+        const auto lowest = static_cast<float>(low);
+        const auto highest = static_cast<float>(high);
+        std::size_t at = first_ * seriesCount_ + series;
+        for (std::size_t c = first_; c < end_; ++c, at += seriesCount_) {
+            Widen(ranges_[at], lowest, highest);
+        }
+    }
     // `value` over [from, to) instead of what was added there: the columns
     // wholly inside hold only it, the one holding `from` gets it added.
     void Replace(std::size_t series, double from, double to, double value);
 
     double ColumnSeconds() const { return columnSeconds_; }
     const Range& At(std::size_t series, std::size_t column) const {
-        return ranges_[series * kColumns + column];
+        return ranges_[column * seriesCount_ + series];
     }
 
 private:
+    static void Widen(Range& r, float low, float high) {
+        if (!r.any) {
+            r = {true, low, high};
+        } else {
+            r.low = std::min(r.low, low);
+            r.high = std::max(r.high, high);
+        }
+    }
     void Cover(double time);
     // The columns [first_, end_) that [from, to) touches, the grid widened
     // to hold it; false for a span that cannot be placed.
@@ -46,7 +75,9 @@ private:
 
     std::size_t seriesCount_;
     double columnSeconds_ = 0.001;
-    std::vector<Range> ranges_; // series-major
+    // Column-major: a frame's adds, one per series over the same columns,
+    // fall on neighbouring ranges rather than one cache line per series.
+    std::vector<Range> ranges_;
     // The last span located; the columns change only when a span is located.
     bool located_ = false;
     double locatedFrom_ = 0.0;

@@ -13,8 +13,18 @@ inline constexpr double kFullScale = 10000.0;
 inline constexpr std::uint32_t kDefaultDeviceGain = 10000;
 inline constexpr double kFullForceShare = 100.0;
 
+// The gain as a share of full scale: the same for every level while the gain
+// stays, so worked out once per gain by whoever scales many levels.
+inline double GainShare(std::uint32_t gain) {
+    return gain / kFullScale;
+}
+
+inline double FeltShareAt(double magnitude, double gainShare) {
+    return magnitude / kFullScale * gainShare * kFullForceShare;
+}
+
 inline double FeltShare(double magnitude, std::uint32_t gain) {
-    return magnitude / kFullScale * (gain / kFullScale) * kFullForceShare;
+    return FeltShareAt(magnitude, GainShare(gain));
 }
 
 inline bool Clips(double share) {

@@ -57,9 +57,16 @@ void ReportBuilder::AddPhase(const std::string& name) {
 void ReportBuilder::AddCall(const DeviceCallRecord& call) {
     if (call.frame <= frames_) {
         ApplyCall(call, call.frame == 0 ? 0.0 : now_);
+        return;
+    }
+    // Into a slot kept from frame to frame, whose strings keep their room:
+    // a frame's calls cost no allocation once the first frames have made it.
+    if (pendingCount_ < pendingCalls_.size()) {
+        pendingCalls_[pendingCount_] = call;
     } else {
         pendingCalls_.push_back(call);
     }
+    ++pendingCount_;
 }
 
 void ReportBuilder::AddMessage(const MessageRecord& message) {
@@ -81,6 +88,7 @@ void ReportBuilder::ApplyCall(const DeviceCallRecord& call, double time) {
     }
     if (call.kind == CallKind::SetGain && ok) {
         gain_ = call.value;
+        gainShare_ = GainShare(gain_);
         gainSet_ = true;
     }
     if (call.kind == CallKind::Command && ok) {
@@ -108,6 +116,10 @@ void ReportBuilder::ApplyCall(const DeviceCallRecord& call, double time) {
 void ReportBuilder::HoldUntil(double until) {
     const double from = now_;
     const FrameRecord& levels = previousLevels_;
+    if (previousFeltGain_ != gain_) {
+        FeltOf(levels, previousFelt_);
+        previousFeltGain_ = gain_;
+    }
     for (int e = 0; e < kEffectCount; ++e) {
         const std::int32_t magnitude = levels.magnitude[e];
         const EffectTally::Felt felt =
@@ -119,7 +131,7 @@ void ReportBuilder::HoldUntil(double until) {
             if (felt.from > from) {
                 grid_.Add(series, from, felt.from, 0.0);
             }
-            const double share = Felt(magnitude);
+            const double share = previousFelt_[e];
             grid_.Add(series, felt.from, felt.to, share);
             if (felt.to < until) {
                 grid_.Add(series, felt.to, until, 0.0);
@@ -132,14 +144,13 @@ void ReportBuilder::HoldUntil(double until) {
         // Before it first plays an effect holds nothing the hand will feel:
         // the touchdown's jolt waits at full level for the first touchdown.
         if (havePrevious_ && effects_[e].everPlayed) {
-            grid_.Add(kHeldSeries + e, from, until, Felt(magnitude));
+            grid_.Add(kHeldSeries + e, from, until, previousFelt_[e]);
         }
     }
     sums_.Flush(from, until, grid_, kAxisSeries, axes_);
     if (havePrevious_) {
         for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
-            const double value = BindingOf(kDrawnValues[v]).frame.Number(previous_);
-            grid_.Add(kValueSeries + v, from, until, value);
+            grid_.Add(kValueSeries + v, from, until, previousValues_[v]);
         }
     }
     grid_.Add(kPausedSeries, from, until, paused_ ? 1.0 : 0.0);
@@ -164,10 +175,10 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     HoldUntil(frame.time);
     now_ = frame.time;
     ++frames_;
-    for (const DeviceCallRecord& call : pendingCalls_) {
-        ApplyCall(call, now_);
+    for (std::size_t i = 0; i < pendingCount_; ++i) {
+        ApplyCall(pendingCalls_[i], now_);
     }
-    pendingCalls_.clear();
+    pendingCount_ = 0;
     for (const MessageRecord& message : pendingMessages_) {
         messages_.push_back({now_, message.text, message.seconds});
     }
@@ -185,19 +196,32 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     if ((frame.events & kEventStartSituation) != 0) {
         lastSituationStart_ = now_;
     }
-    AddChartFrame(frame, levels);
-    previous_ = frame;
+    // What the frame leaves held, as felt and as the flight values drawn,
+    // worked out once: for the chart now and for the grid's next span.
+    FeltOf(levels, previousFelt_);
+    previousFeltGain_ = gain_;
+    for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
+        previousValues_[v] = BindingOf(kDrawnValues[v]).frame.Number(frame);
+    }
     previousLevels_ = levels;
+    AddChartFrame(levels);
     havePrevious_ = true;
 }
 
-void ReportBuilder::AddChartFrame(const FlightFrame& frame, const FrameRecord& levels) {
-    double values[kChartSeries];
+void ReportBuilder::FeltOf(const FrameRecord& levels, std::array<double, kEffectCount>& felt) const {
     for (int e = 0; e < kEffectCount; ++e) {
-        values[e] = Felt(levels.Plays(e) ? levels.magnitude[e] : 0);
+        felt[e] = Felt(levels.magnitude[e]);
+    }
+}
+
+void ReportBuilder::AddChartFrame(const FrameRecord& levels) {
+    double values[kChartSeries];
+    const double silent = Felt(0);
+    for (int e = 0; e < kEffectCount; ++e) {
+        values[e] = levels.Plays(e) ? previousFelt_[e] : silent;
     }
     for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
-        values[kChartValueSeries + v] = BindingOf(kDrawnValues[v]).frame.Number(frame);
+        values[kChartValueSeries + v] = previousValues_[v];
     }
     const AxisBands bands = AxisBandsOf(values);
     for (std::size_t v = 0; v < kAxisViewCount; ++v) {
@@ -279,7 +303,7 @@ std::string ReportBuilder::SummaryText(const std::string& outDir,
 }
 
 double ReportBuilder::Felt(std::int32_t magnitude) const {
-    return FeltShare(magnitude, gain_);
+    return FeltShareAt(magnitude, gainShare_);
 }
 
 std::string ReportBuilder::AircraftName() const {

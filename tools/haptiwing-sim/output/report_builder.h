@@ -177,18 +177,26 @@ private:
     void FeltUntil(double lostAt);
     void ApplyCall(const DeviceCallRecord& call, double time);
     void HoldUntil(double time);
-    void AddChartFrame(const FlightFrame& frame, const FrameRecord& levels);
+    // The chart's frame, from what it leaves held (previous*_).
+    void AddChartFrame(const FrameRecord& levels);
+    // Each effect's magnitude in `levels` as felt at the gain now.
+    void FeltOf(const FrameRecord& levels, std::array<double, kEffectCount>& felt) const;
 
     ReportHeading heading_;
     ColumnGrid grid_;
     ChartSamples chart_;
     std::size_t frames_ = 0;
     double now_ = 0;                             // the end of the last frame
-    std::vector<DeviceCallRecord> pendingCalls_; // of the frame to come
+    std::vector<DeviceCallRecord> pendingCalls_; // of the frame to come: the first
+    std::size_t pendingCount_ = 0;               // pendingCount_, the rest kept for reuse
     std::vector<MessageRecord> pendingMessages_;
     bool havePrevious_ = false;
-    FlightFrame previous_;
+    // What the last frame left held: its levels, each as felt at the gain
+    // previousFeltGain_, and its drawn flight values (kDrawnValues' order).
     FrameRecord previousLevels_;
+    std::array<double, kEffectCount> previousFelt_{};
+    std::uint32_t previousFeltGain_ = kDefaultDeviceGain;
+    std::array<double, kValueSeriesCount> previousValues_{};
     EventDetector detector_;
     std::vector<MarkedEvent> found_; // scratch
     std::vector<TimedPhase> phases_;
@@ -202,6 +210,7 @@ private:
     std::array<AxisTally, kAxisViewCount> axesAtLoss_;
     AxisSums sums_; // scratch
     std::uint32_t gain_ = kDefaultDeviceGain;
+    double gainShare_ = GainShare(kDefaultDeviceGain);
     bool gainSet_ = false;
     bool joystickFound_ = false;
     bool paused_ = false;
