@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <utility>
 
 namespace hsim {
@@ -14,18 +16,54 @@ namespace {
 // at up to 300 frames a second.
 constexpr std::size_t kRingFrames = 600;
 
-// A JSON array written as its items come, consecutive equal items as one run.
+// The most characters a number of the page takes: WriteFixed's, or "null".
+constexpr std::size_t kNumberChars = kFixedChars > kIntChars ? kFixedChars : kIntChars;
+
+// A number as the page's script reads it, written at `at`: trailing zeros
+// say nothing to the script and would only fill the page.
+char* WriteNumber(char* at, double value, int decimals) {
+    if (!std::isfinite(value)) {
+        static constexpr char kNull[] = "null"; // JSON has no NaN: a gap in the line
+        return std::copy(kNull, kNull + 4, at);
+    }
+    char* end = WriteFixed(at, value, decimals);
+    if (std::find(at, end, '.') != end) {
+        while (end[-1] == '0') {
+            --end;
+        }
+        if (end[-1] == '.') {
+            --end;
+        }
+    }
+    if (end - at == 2 && at[0] == '-' && at[1] == '0') {
+        at[0] = '0';
+        end = at + 1;
+    }
+    return end;
+}
+
+// A JSON array written as its items come, consecutive equal items as one
+// run: each item's text is made in a buffer of its own and compared with the
+// last, the page's text appended once per run.
 class RunWriter {
 public:
     explicit RunWriter(std::string& out) : out_(out) { out_ += '['; }
-    void Add(const std::string& text) {
-        if (count_ > 0 && text == last_) {
+    // A number with `decimals` as WriteNumber writes it. Equal numbers
+    // (finite ones; -0 and 0 alike) have the same text: it is made only
+    // when the number changes.
+    void AddNumber(double value, int decimals) {
+        if (count_ > 0 && value == lastValue_) {
             ++count_;
             return;
         }
-        Flush();
-        last_ = text;
-        count_ = 1;
+        char text[kNumberChars];
+        Add(text, WriteNumber(text, value, decimals));
+        lastValue_ = value;
+    }
+    void AddCount(std::size_t count) {
+        char text[kNumberChars];
+        Add(text, WriteInt(text, static_cast<std::int64_t>(count)));
+        lastValue_ = std::numeric_limits<double>::quiet_NaN(); // equal to no number
     }
     void Finish() {
         Flush();
@@ -33,6 +71,17 @@ public:
     }
 
 private:
+    void Add(const char* text, const char* end) {
+        const auto size = static_cast<std::size_t>(end - text);
+        if (count_ > 0 && size == lastSize_ && std::equal(text, end, last_)) {
+            ++count_;
+            return;
+        }
+        Flush();
+        std::copy(text, end, last_);
+        lastSize_ = size;
+        count_ = 1;
+    }
     void Flush() {
         if (count_ == 0) {
             return;
@@ -42,35 +91,27 @@ private:
         }
         first_ = false;
         if (count_ >= 3) {
-            out_ += '[' + last_ + ',' + std::to_string(count_) + ']';
+            out_ += '[';
+            out_.append(last_, lastSize_);
+            out_ += ',';
+            AppendInt(out_, static_cast<std::int64_t>(count_));
+            out_ += ']';
         } else {
-            out_ += last_;
+            out_.append(last_, lastSize_);
             if (count_ == 2) {
-                out_ += ',' + last_;
+                out_ += ',';
+                out_.append(last_, lastSize_);
             }
         }
         count_ = 0;
     }
     std::string& out_;
-    std::string last_;
+    char last_[kNumberChars];
+    std::size_t lastSize_ = 0;
+    double lastValue_ = std::numeric_limits<double>::quiet_NaN();
     std::size_t count_ = 0;
     bool first_ = true;
 };
-
-std::string Number(double value, int decimals) {
-    if (!std::isfinite(value)) {
-        return "null"; // JSON has no NaN: a gap in the line
-    }
-    // Trailing zeros say nothing to the script and would only fill the page.
-    std::string text = Fixed(value, decimals);
-    if (text.find('.') != std::string::npos) {
-        text.erase(text.find_last_not_of('0') + 1);
-        if (text.back() == '.') {
-            text.pop_back();
-        }
-    }
-    return text == "-0" ? "0" : text;
-}
 
 } // namespace
 
@@ -273,7 +314,7 @@ void ChartSamples::AppendSeries(std::string& out, const std::vector<Point>& poin
             // The first point of a span holds whichever extreme came first.
             value = p.low == span.lowFirst ? span.low : span.high;
         }
-        runs.Add(Number(value, decimals_[series]));
+        runs.AddNumber(value, decimals_[series]);
     }
     runs.Finish();
 }
@@ -290,13 +331,13 @@ void ChartSamples::AppendJson(std::string& out) const {
     out += "{\"t\":";
     RunWriter times(out);
     for (const Point& p : points) {
-        times.Add(Number(p.time, 4));
+        times.AddNumber(p.time, 4);
     }
     times.Finish();
     out += ",\"f\":";
     RunWriter frames(out);
     for (const Point& p : points) {
-        frames.Add(std::to_string(p.frame));
+        frames.AddCount(p.frame);
     }
     frames.Finish();
     out += ",\"s\":[";
