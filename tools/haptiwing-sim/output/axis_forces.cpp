@@ -88,10 +88,10 @@ void AxisSums::Add(int effect, double from, double to, double share) {
     }
 }
 
-void AxisSums::Flush(double from, double to, ColumnGrid& grid, std::size_t firstSeries,
-                     std::array<AxisTally, kAxisViewCount>& tallies) {
+std::size_t AxisSums::Flush(double from, double to,
+                            std::array<AxisTally, kAxisViewCount>& tallies) {
     // The moments at which what is felt changes, within the span.
-    std::array<double, 2 * kEffectCount + 2> cuts{};
+    std::array<double, kMostCuts> cuts;
     std::size_t cutCount = 0;
     cuts[cutCount++] = from;
     cuts[cutCount++] = to;
@@ -113,47 +113,57 @@ void AxisSums::Flush(double from, double to, ColumnGrid& grid, std::size_t first
     const bool point = !(to > from);
     const std::size_t pieces = point ? 1 : unique - 1;
     for (std::size_t i = 0; i < pieces; ++i) {
-        const double a = point ? from : cuts[i];
-        const double b = point ? from : cuts[i + 1];
-        std::array<double, kAxisViewCount> low{};
-        std::array<double, kAxisViewCount> high{};
-        std::array<bool, kAxisViewCount> felt{};
-        for (std::size_t p = 0; p < count_; ++p) {
-            const Part& part = parts_[p];
-            const bool covers = point ? part.from <= a && a <= part.to
-                                      : part.from <= a && part.to >= b && part.to > part.from;
-            if (!covers) {
-                continue;
-            }
-            const auto v = static_cast<std::size_t>(kViews.view[part.effect]);
-            felt[v] = true;
-            if (kViews.swings[part.effect]) {
-                low[v] -= std::fabs(part.share);
-                high[v] += std::fabs(part.share);
-            } else {
-                low[v] += part.share;
-                high[v] += part.share;
-            }
-        }
-        for (std::size_t v = 0; v < kAxisViewCount; ++v) {
-            grid.AddBand(firstSeries + v, a, b, low[v], high[v]);
-            if (!felt[v]) {
-                continue;
-            }
-            AxisTally& tally = tallies[v];
-            if (!tally.everFelt) {
-                tally.lowest = low[v];
-                tally.highest = high[v];
-            }
-            tally.everFelt = true;
-            tally.lowest = std::min(tally.lowest, low[v]);
-            tally.highest = std::max(tally.highest, high[v]);
-            if (Clips(low[v]) || Clips(high[v])) {
-                tally.secondsClipped += b - a;
-            }
-        }
+        AxisPiece& piece = pieces_[i];
+        piece.from = point ? from : cuts[i];
+        piece.to = point ? from : cuts[i + 1];
+        SumPiece(piece, point, tallies);
     }
     count_ = 0;
+    return pieces;
+}
+
+void AxisSums::SumPiece(AxisPiece& piece, bool point,
+                        std::array<AxisTally, kAxisViewCount>& tallies) const {
+    const double a = piece.from;
+    const double b = piece.to;
+    piece.low = {};
+    piece.high = {};
+    std::array<bool, kAxisViewCount> felt{};
+    for (std::size_t p = 0; p < count_; ++p) {
+        const Part& part = parts_[p];
+        const bool covers = point ? part.from <= a && a <= part.to
+                                  : part.from <= a && part.to >= b && part.to > part.from;
+        if (!covers) {
+            continue;
+        }
+        const auto v = static_cast<std::size_t>(kViews.view[part.effect]);
+        felt[v] = true;
+        if (kViews.swings[part.effect]) {
+            piece.low[v] -= std::fabs(part.share);
+            piece.high[v] += std::fabs(part.share);
+        } else {
+            piece.low[v] += part.share;
+            piece.high[v] += part.share;
+        }
+    }
+    for (std::size_t v = 0; v < kAxisViewCount; ++v) {
+        if (!felt[v]) {
+            continue;
+        }
+        const double low = piece.low[v];
+        const double high = piece.high[v];
+        AxisTally& tally = tallies[v];
+        if (!tally.everFelt) {
+            tally.lowest = low;
+            tally.highest = high;
+        }
+        tally.everFelt = true;
+        tally.lowest = std::min(tally.lowest, low);
+        tally.highest = std::max(tally.highest, high);
+        if (Clips(low) || Clips(high)) {
+            tally.secondsClipped += b - a;
+        }
+    }
 }
 
 } // namespace hsim

@@ -8,7 +8,6 @@
 #pragma once
 
 #include "engine/effect_roster.h"
-#include "output/column_grid.h"
 
 #include <array>
 #include <cstddef>
@@ -48,16 +47,26 @@ struct AxisTally {
     double secondsClipped = 0;
 };
 
+// The sums over one piece of a span, per view (AxisView's order): the band's
+// extremes, as felt.
+struct AxisPiece {
+    double from = 0;
+    double to = 0;
+    std::array<double, kAxisViewCount> low{};
+    std::array<double, kAxisViewCount> high{};
+};
+
 // The sums of one span of time: the felt part of each effect is added, then
-// Flush puts the sums into the grid (series firstSeries + view) and the
-// tallies, splitting the span where an effect begins or ends.
+// Flush splits the span where an effect begins or ends, sums each piece into
+// the tallies and keeps the pieces for the caller's series (the grid's).
 class AxisSums {
 public:
     // `effect` felt at `share` (% of full force) over [from, to] of the span.
     void Add(int effect, double from, double to, double share);
-    // A span of no length is a point in time, as in the grid.
-    void Flush(double from, double to, ColumnGrid& grid, std::size_t firstSeries,
-               std::array<AxisTally, kAxisViewCount>& tallies);
+    // The pieces of [from, to], in time order: a span of no length is a
+    // point in time (one piece), as in the grid. Until the next Add.
+    std::size_t Flush(double from, double to, std::array<AxisTally, kAxisViewCount>& tallies);
+    const AxisPiece& Piece(std::size_t i) const { return pieces_[i]; }
 
 private:
     struct Part {
@@ -66,8 +75,13 @@ private:
         double to;
         double share;
     };
+    // Each part's ends inside the span cut it, and its two ends.
+    static constexpr std::size_t kMostCuts = 2 * kEffectCount + 2;
+    void SumPiece(AxisPiece& piece, bool point, std::array<AxisTally, kAxisViewCount>& tallies) const;
+
     std::array<Part, kEffectCount> parts_{};
     std::size_t count_ = 0;
+    std::array<AxisPiece, kMostCuts - 1> pieces_{};
 };
 
 } // namespace hsim

@@ -48,6 +48,21 @@ bool ColumnGrid::Locate(double from, double to) {
     return true;
 }
 
+void ColumnGrid::AddRow(double from, double to, Row& row) {
+    const bool same = located_ && from == locatedFrom_ && to == locatedTo_;
+    if (same || Locate(from, to)) {
+        for (std::size_t c = first_; c < end_; ++c) {
+            Range* const column = &ranges_[c * seriesCount_];
+            for (std::size_t s = 0; s < seriesCount_; ++s) {
+                if (row.set_[s] != 0) {
+                    Widen(column[s], row.low_[s], row.high_[s]);
+                }
+            }
+        }
+    }
+    std::fill(row.set_.begin(), row.set_.end(), 0);
+}
+
 void ColumnGrid::Replace(std::size_t series, double from, double to, double value) {
     Add(series, from, to, value);
     if (!(to > from)) {

@@ -30,19 +30,11 @@ public:
     }
     // Every value from `low` to `high` over [from, to), as a swinging force.
     void AddBand(std::size_t series, double from, double to, double low, double high) {
-        if (Place(from, to)) {
-            AddPlaced(series, low, high);
+        // A frame adds every series over the same span: its columns are found once.
+        const bool same = located_ && from == locatedFrom_ && to == locatedTo_;
+        if (!same && !Locate(from, to)) {
+            return;
         }
-    }
-    // The columns [from, to) touches, found for the adds that follow (the
-    // grid widened to hold it) unless they are those found last: a frame
-    // adds every series over the same span. False for a span that cannot
-    // be placed.
-    bool Place(double from, double to) {
-        return (located_ && from == locatedFrom_ && to == locatedTo_) || Locate(from, to);
-    }
-    // As AddBand, over the span placed last (Place gave true).
-    void AddPlaced(std::size_t series, double low, double high) {
         const auto lowest = static_cast<float>(low);
         const auto highest = static_cast<float>(high);
         std::size_t at = first_ * seriesCount_ + series;
@@ -50,6 +42,29 @@ public:
             Widen(ranges_[at], lowest, highest);
         }
     }
+
+    // One value (or band) for each of some series over one span, gathered
+    // and then added at once: a frame's every series over the frame's span.
+    class Row {
+    public:
+        explicit Row(std::size_t seriesCount)
+            : low_(seriesCount), high_(seriesCount), set_(seriesCount) {}
+        void Set(std::size_t series, double value) { SetBand(series, value, value); }
+        void SetBand(std::size_t series, double low, double high) {
+            low_[series] = static_cast<float>(low);
+            high_[series] = static_cast<float>(high);
+            set_[series] = 1;
+        }
+
+    private:
+        friend class ColumnGrid;
+        std::vector<float> low_;
+        std::vector<float> high_;
+        std::vector<unsigned char> set_; // 1: the series has a value
+    };
+    // The row's series over [from, to), as AddBand of each would add them,
+    // and the row emptied for the next span.
+    void AddRow(double from, double to, Row& row);
     // `value` over [from, to) instead of what was added there: the columns
     // wholly inside hold only it, the one holding `from` gets it added.
     void Replace(std::size_t series, double from, double to, double value);

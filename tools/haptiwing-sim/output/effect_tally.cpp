@@ -84,27 +84,4 @@ void EffectTally::OnStopAll(double time) {
     }
 }
 
-EffectTally::Felt EffectTally::Span(double from, double to, bool devicePlays, bool devicePaused,
-                                    std::int32_t magnitude) {
-    Felt felt;
-    if (!inPlay_ || devicePaused || (endless_ && !devicePlays)) {
-        return felt;
-    }
-    felt.from = std::max(from, from_);
-    felt.to = std::min(to, until_);
-    felt.plays = to > from ? felt.to > felt.from : from >= from_ && from < until_;
-    if (!felt.plays) {
-        return felt;
-    }
-    felt.to = std::max(felt.to, felt.from);
-    secondsPlaying += felt.to - felt.from;
-    if (!everPlayed) {
-        lowest = highest = magnitude;
-    }
-    everPlayed = true;
-    lowest = std::min(lowest, magnitude);
-    highest = std::max(highest, magnitude);
-    return felt;
-}
-
 } // namespace hsim

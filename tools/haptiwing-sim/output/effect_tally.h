@@ -12,6 +12,7 @@
 #include "shared/flight_record.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 
 namespace hsim {
@@ -32,7 +33,9 @@ public:
     };
     // Where in [from, to) it plays, held at `magnitude`, given what the device
     // reported after the frame that began the span; counts it in the tally.
-    // A span of no length (the last frame's) is a point in time.
+    // A span of no length (the last frame's) is a point in time. Inline: it
+    // is asked of every effect in every frame, and its answer is best kept
+    // in registers.
     Felt Span(double from, double to, bool devicePlays, bool devicePaused, std::int32_t magnitude);
 
     bool createTried = false;
@@ -58,5 +61,28 @@ private:
     double from_ = 0;
     double until_ = 0;
 };
+
+inline EffectTally::Felt EffectTally::Span(double from, double to, bool devicePlays,
+                                           bool devicePaused, std::int32_t magnitude) {
+    Felt felt;
+    if (!inPlay_ || devicePaused || (endless_ && !devicePlays)) {
+        return felt;
+    }
+    felt.from = std::max(from, from_);
+    felt.to = std::min(to, until_);
+    felt.plays = to > from ? felt.to > felt.from : from >= from_ && from < until_;
+    if (!felt.plays) {
+        return felt;
+    }
+    felt.to = std::max(felt.to, felt.from);
+    secondsPlaying += felt.to - felt.from;
+    if (!everPlayed) {
+        lowest = highest = magnitude;
+    }
+    everPlayed = true;
+    lowest = std::min(lowest, magnitude);
+    highest = std::max(highest, magnitude);
+    return felt;
+}
 
 } // namespace hsim

@@ -41,7 +41,8 @@ std::vector<int> ChartDecimals() {
 } // namespace
 
 ReportBuilder::ReportBuilder(ReportHeading heading)
-    : heading_(std::move(heading)), grid_(kSeriesCount), chart_(ChartDecimals()) {}
+    : heading_(std::move(heading)), grid_(kSeriesCount), row_(kSeriesCount),
+      chart_(ChartDecimals()) {}
 
 void ReportBuilder::SetProfile(const AircraftProfile& profile, bool buffetOn) {
     profileKnown_ = profile.LowestSpeed != kSpeedNotSet;
@@ -114,58 +115,89 @@ void ReportBuilder::ApplyCall(const DeviceCallRecord& call, double time) {
 }
 
 void ReportBuilder::HoldUntil(double until) {
-    const double from = now_;
     const FrameRecord& levels = previousLevels_;
     if (previousFeltGain_ != gain_) {
-        FeltOf(levels, previousFelt_);
-        previousFeltGain_ = gain_;
+        FeltNow(levels);
     }
+    // Where in the span each effect plays. In most frames each that plays
+    // does so throughout: then every series has one value over the span,
+    // and they go to the grid as one row.
+    HeldSpan span{now_, until, until > now_};
+    std::array<EffectTally::Felt, kEffectCount>& felt = spanFelt_;
     for (int e = 0; e < kEffectCount; ++e) {
-        const std::int32_t magnitude = levels.magnitude[e];
-        const EffectTally::Felt felt =
-            effects_[e].Span(from, until, levels.Plays(e), paused_, magnitude);
-        const std::size_t series = kFeltSeries + e;
-        if (!felt.plays) {
-            grid_.Add(series, from, until, 0.0);
+        felt[e] = effects_[e].Span(span.from, until, levels.Plays(e), paused_, levels.magnitude[e]);
+        span.whole = span.whole && (!felt[e].plays || (felt[e].from == span.from && felt[e].to == until));
+    }
+    HoldEffects(span, felt);
+    HoldAxes(span);
+    if (havePrevious_) {
+        for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
+            Hold(span, kValueSeries + v, previousValues_[v]);
+        }
+    }
+    Hold(span, kPausedSeries, paused_ ? 1.0 : 0.0);
+    if (profileKnown_ && havePrevious_) {
+        Hold(span, kStallSeries, stallSpeed_);
+        if (buffetOn_) {
+            Hold(span, kBuffetOnsetSeries, stallSpeed_ + kBuffetBand);
+        }
+    }
+    if (span.whole) {
+        grid_.AddRow(span.from, until, row_);
+    }
+    if (paused_) {
+        secondsPaused_ += until - span.from;
+        if (!pauseSpans_.empty() && pauseSpans_.back().to == span.from) {
+            pauseSpans_.back().to = until;
         } else {
-            if (felt.from > from) {
-                grid_.Add(series, from, felt.from, 0.0);
-            }
-            const double share = previousFelt_[e];
-            grid_.Add(series, felt.from, felt.to, share);
-            if (felt.to < until) {
-                grid_.Add(series, felt.to, until, 0.0);
+            pauseSpans_.push_back({span.from, until});
+        }
+    }
+}
+
+void ReportBuilder::HoldEffects(const HeldSpan& span,
+                                const std::array<EffectTally::Felt, kEffectCount>& felt) {
+    for (int e = 0; e < kEffectCount; ++e) {
+        const EffectTally::Felt& f = felt[e];
+        const std::size_t series = kFeltSeries + e;
+        const double share = previousFelt_[e];
+        if (!f.plays) {
+            Hold(span, series, 0.0);
+        } else {
+            if (span.whole) {
+                row_.Set(series, share);
+            } else {
+                if (f.from > span.from) {
+                    grid_.Add(series, span.from, f.from, 0.0);
+                }
+                grid_.Add(series, f.from, f.to, share);
+                if (f.to < span.to) {
+                    grid_.Add(series, f.to, span.to, 0.0);
+                }
             }
             if (Clips(share)) {
-                effects_[e].secondsClipped += felt.to - felt.from;
+                effects_[e].secondsClipped += f.to - f.from;
             }
-            sums_.Add(e, felt.from, felt.to, share);
+            sums_.Add(e, f.from, f.to, share);
         }
         // Before it first plays an effect holds nothing the hand will feel:
         // the touchdown's jolt waits at full level for the first touchdown.
         if (havePrevious_ && effects_[e].everPlayed) {
-            grid_.Add(kHeldSeries + e, from, until, previousFelt_[e]);
+            Hold(span, kHeldSeries + e, share);
         }
     }
-    sums_.Flush(from, until, grid_, kAxisSeries, axes_);
-    if (havePrevious_) {
-        for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
-            grid_.Add(kValueSeries + v, from, until, previousValues_[v]);
-        }
-    }
-    grid_.Add(kPausedSeries, from, until, paused_ ? 1.0 : 0.0);
-    if (profileKnown_ && havePrevious_) {
-        grid_.Add(kStallSeries, from, until, stallSpeed_);
-        if (buffetOn_) {
-            grid_.Add(kBuffetOnsetSeries, from, until, stallSpeed_ + kBuffetBand);
-        }
-    }
-    if (paused_) {
-        secondsPaused_ += until - from;
-        if (!pauseSpans_.empty() && pauseSpans_.back().to == from) {
-            pauseSpans_.back().to = until;
-        } else {
-            pauseSpans_.push_back({from, until});
+}
+
+void ReportBuilder::HoldAxes(const HeldSpan& span) {
+    const std::size_t pieces = sums_.Flush(span.from, span.to, axes_);
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const AxisPiece& piece = sums_.Piece(i);
+        for (std::size_t v = 0; v < kAxisViewCount; ++v) {
+            if (span.whole) {
+                row_.SetBand(kAxisSeries + v, piece.low[v], piece.high[v]);
+            } else {
+                grid_.AddBand(kAxisSeries + v, piece.from, piece.to, piece.low[v], piece.high[v]);
+            }
         }
     }
 }
@@ -198,8 +230,7 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     }
     // What the frame leaves held, as felt and as the flight values drawn,
     // worked out once: for the chart now and for the grid's next span.
-    FeltOf(levels, previousFelt_);
-    previousFeltGain_ = gain_;
+    FeltNow(levels);
     for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
         previousValues_[v] = BindingOf(kDrawnValues[v]).frame.Number(frame);
     }
@@ -208,10 +239,15 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     havePrevious_ = true;
 }
 
-void ReportBuilder::FeltOf(const FrameRecord& levels, std::array<double, kEffectCount>& felt) const {
+void ReportBuilder::FeltNow(const FrameRecord& levels) {
+    // A magnitude that stays, at the same gain, is felt the same.
+    const bool sameGain = previousFeltGain_ == gain_;
     for (int e = 0; e < kEffectCount; ++e) {
-        felt[e] = Felt(levels.magnitude[e]);
+        if (!sameGain || levels.magnitude[e] != previousLevels_.magnitude[e]) {
+            previousFelt_[e] = Felt(levels.magnitude[e]);
+        }
     }
+    previousFeltGain_ = gain_;
 }
 
 void ReportBuilder::AddChartFrame(const FrameRecord& levels) {
@@ -300,10 +336,6 @@ std::string ReportBuilder::Html() const {
 std::string ReportBuilder::SummaryText(const std::string& outDir,
                                        const std::vector<std::string>& files) const {
     return hsim::SummaryText(Finished(), outDir, files);
-}
-
-double ReportBuilder::Felt(std::int32_t magnitude) const {
-    return FeltShareAt(magnitude, gainShare_);
 }
 
 std::string ReportBuilder::AircraftName() const {

@@ -145,7 +145,7 @@ public:
     std::uint32_t DeviceGain() const { return gain_; }
     bool GainSet() const { return gainSet_; }
     // A magnitude as felt: % of full force after the gain.
-    double Felt(std::int32_t magnitude) const;
+    double Felt(std::int32_t magnitude) const { return FeltShareAt(magnitude, gainShare_); }
     const std::vector<FlightNote>& Notes() const { return notes_; }
     // When the host last began a situation after the first, else -1.
     double LastSituationStart() const { return lastSituationStart_; }
@@ -177,13 +177,33 @@ private:
     void FeltUntil(double lostAt);
     void ApplyCall(const DeviceCallRecord& call, double time);
     void HoldUntil(double time);
+    // The span HoldUntil fills, and whether every series has one value over
+    // it all (then they are gathered in row_).
+    struct HeldSpan {
+        double from;
+        double to;
+        bool whole;
+    };
+    // `value` over the whole span.
+    void Hold(const HeldSpan& span, std::size_t series, double value) {
+        if (span.whole) {
+            row_.Set(series, value);
+        } else {
+            grid_.Add(series, span.from, span.to, value);
+        }
+    }
+    void HoldEffects(const HeldSpan& span, const std::array<EffectTally::Felt, kEffectCount>& felt);
+    void HoldAxes(const HeldSpan& span);
     // The chart's frame, from what it leaves held (previous*_).
     void AddChartFrame(const FrameRecord& levels);
-    // Each effect's magnitude in `levels` as felt at the gain now.
-    void FeltOf(const FrameRecord& levels, std::array<double, kEffectCount>& felt) const;
+    // previousFelt_ made `levels` as felt at the gain now, from what it held
+    // for previousLevels_ at previousFeltGain_ (before previousLevels_
+    // becomes `levels`).
+    void FeltNow(const FrameRecord& levels);
 
     ReportHeading heading_;
     ColumnGrid grid_;
+    ColumnGrid::Row row_; // scratch
     ChartSamples chart_;
     std::size_t frames_ = 0;
     double now_ = 0;                             // the end of the last frame
@@ -209,6 +229,7 @@ private:
     std::array<EffectTally, kEffectCount> effectsAtLoss_;
     std::array<AxisTally, kAxisViewCount> axesAtLoss_;
     AxisSums sums_; // scratch
+    std::array<EffectTally::Felt, kEffectCount> spanFelt_; // scratch
     std::uint32_t gain_ = kDefaultDeviceGain;
     double gainShare_ = GainShare(kDefaultDeviceGain);
     bool gainSet_ = false;
