@@ -82,12 +82,6 @@ AxisBands AxisBandsOf(const double* shares) {
     return bands;
 }
 
-void AxisSums::Add(int effect, double from, double to, double share) {
-    if (count_ < parts_.size()) {
-        parts_[count_++] = {effect, from, to, share};
-    }
-}
-
 std::size_t AxisSums::Flush(double from, double to,
                             std::array<AxisTally, kAxisViewCount>& tallies) {
     // The moments at which what is felt changes, within the span.

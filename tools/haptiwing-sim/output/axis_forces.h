@@ -62,7 +62,11 @@ struct AxisPiece {
 class AxisSums {
 public:
     // `effect` felt at `share` (% of full force) over [from, to] of the span.
-    void Add(int effect, double from, double to, double share);
+    void Add(int effect, double from, double to, double share) {
+        if (count_ < parts_.size()) {
+            parts_[count_++] = {effect, from, to, share};
+        }
+    }
     // The pieces of [from, to], in time order: a span of no length is a
     // point in time (one piece), as in the grid. Until the next Add.
     std::size_t Flush(double from, double to, std::array<AxisTally, kAxisViewCount>& tallies);
@@ -77,7 +81,8 @@ private:
     };
     // Each part's ends inside the span cut it, and its two ends.
     static constexpr std::size_t kMostCuts = 2 * kEffectCount + 2;
-    void SumPiece(AxisPiece& piece, bool point, std::array<AxisTally, kAxisViewCount>& tallies) const;
+    void SumPiece(AxisPiece& piece, bool point,
+                  std::array<AxisTally, kAxisViewCount>& tallies) const;
 
     std::array<Part, kEffectCount> parts_{};
     std::size_t count_ = 0;

@@ -6,26 +6,32 @@
 namespace hsim {
 
 ColumnGrid::ColumnGrid(std::size_t seriesCount)
-    : seriesCount_(seriesCount), ranges_(seriesCount * kColumns) {}
+    : seriesCount_(seriesCount), low_(seriesCount * kColumns), high_(seriesCount * kColumns),
+      any_(seriesCount * kColumns) {}
 
 void ColumnGrid::Cover(double time) {
     while (time >= columnSeconds_ * kColumns) {
         // Column c takes columns 2c and 2c + 1, which no earlier step wrote.
         for (std::size_t c = 0; c < kColumns / 2; ++c) {
             for (std::size_t s = 0; s < seriesCount_; ++s) {
-                const Range& a = ranges_[2 * c * seriesCount_ + s];
-                const Range& b = ranges_[(2 * c + 1) * seriesCount_ + s];
-                Range merged;
-                if (a.any && b.any) {
-                    merged = {true, std::min(a.low, b.low), std::max(a.high, b.high)};
+                const std::size_t a = 2 * c * seriesCount_ + s;
+                const std::size_t b = a + seriesCount_;
+                const std::size_t to = c * seriesCount_ + s;
+                if (any_[a] != 0 && any_[b] != 0) {
+                    low_[to] = std::min(low_[a], low_[b]);
+                    high_[to] = std::max(high_[a], high_[b]);
                 } else {
-                    const Range& kept = a.any ? a : b;
-                    merged = {kept.any, kept.low, kept.high};
+                    const std::size_t kept = any_[a] != 0 ? a : b;
+                    low_[to] = low_[kept];
+                    high_[to] = high_[kept];
                 }
-                ranges_[c * seriesCount_ + s] = merged;
+                any_[to] = any_[a] | any_[b];
             }
         }
-        std::fill(ranges_.begin() + kColumns / 2 * seriesCount_, ranges_.end(), Range{});
+        const std::size_t half = kColumns / 2 * seriesCount_;
+        std::fill(low_.begin() + half, low_.end(), 0.0f);
+        std::fill(high_.begin() + half, high_.end(), 0.0f);
+        std::fill(any_.begin() + half, any_.end(), 0);
         columnSeconds_ *= 2;
     }
 }
@@ -51,12 +57,31 @@ bool ColumnGrid::Locate(double from, double to) {
 void ColumnGrid::AddRow(double from, double to, Row& row) {
     const bool same = located_ && from == locatedFrom_ && to == locatedTo_;
     if (same || Locate(from, to)) {
+        const float* const lows = row.low_.data();
+        const float* const highs = row.high_.data();
+        const std::int32_t* const set = row.set_.data();
         for (std::size_t c = first_; c < end_; ++c) {
-            Range* const column = &ranges_[c * seriesCount_];
+            float* const low = low_.data() + c * seriesCount_;
+            float* const high = high_.data() + c * seriesCount_;
+            std::int32_t* const any = any_.data() + c * seriesCount_;
+            // What AddBand does to a range, for every series of the row, as
+            // selections without branches that the compiler makes vector
+            // operations.
             for (std::size_t s = 0; s < seriesCount_; ++s) {
-                if (row.set_[s] != 0) {
-                    Widen(column[s], row.low_[s], row.high_[s]);
-                }
+                // As std::min and std::max, by value: (b < a) ? b : a.
+                const float l = low[s];
+                const float h = high[s];
+                const float addLow = lows[s];
+                const float addHigh = highs[s];
+                const float lower = addLow < l ? addLow : l;
+                const float higher = h < addHigh ? addHigh : h;
+                const std::int32_t had = any[s];
+                const std::int32_t adds = set[s];
+                const float newLow = had != 0 ? lower : addLow;
+                const float newHigh = had != 0 ? higher : addHigh;
+                low[s] = adds != 0 ? newLow : l;
+                high[s] = adds != 0 ? newHigh : h;
+                any[s] = had | adds; // each 0 or 1
             }
         }
     }
@@ -72,7 +97,10 @@ void ColumnGrid::Replace(std::size_t series, double from, double to, double valu
     const auto end = std::min(kColumns, static_cast<std::size_t>(std::ceil(to / columnSeconds_)));
     const auto v = static_cast<float>(value);
     for (std::size_t c = first; c < end; ++c) {
-        ranges_[c * seriesCount_ + series] = {true, v, v};
+        const std::size_t at = c * seriesCount_ + series;
+        low_[at] = v;
+        high_[at] = v;
+        any_[at] = 1;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace hsim {
@@ -39,7 +40,10 @@ public:
         const auto highest = static_cast<float>(high);
         std::size_t at = first_ * seriesCount_ + series;
         for (std::size_t c = first_; c < end_; ++c, at += seriesCount_) {
-            Widen(ranges_[at], lowest, highest);
+            const bool had = any_[at] != 0;
+            low_[at] = had ? std::min(low_[at], lowest) : lowest;
+            high_[at] = had ? std::max(high_[at], highest) : highest;
+            any_[at] = 1;
         }
     }
 
@@ -60,7 +64,9 @@ public:
         friend class ColumnGrid;
         std::vector<float> low_;
         std::vector<float> high_;
-        std::vector<unsigned char> set_; // 1: the series has a value
+        // 1: the series has a value. Not a char: a store to one would have to
+        // be taken to change anything, and every member be read again.
+        std::vector<std::int32_t> set_;
     };
     // The row's series over [from, to), as AddBand of each would add them,
     // and the row emptied for the next span.
@@ -70,19 +76,12 @@ public:
     void Replace(std::size_t series, double from, double to, double value);
 
     double ColumnSeconds() const { return columnSeconds_; }
-    const Range& At(std::size_t series, std::size_t column) const {
-        return ranges_[column * seriesCount_ + series];
+    Range At(std::size_t series, std::size_t column) const {
+        const std::size_t at = column * seriesCount_ + series;
+        return {any_[at] != 0, low_[at], high_[at]};
     }
 
 private:
-    static void Widen(Range& r, float low, float high) {
-        if (!r.any) {
-            r = {true, low, high};
-        } else {
-            r.low = std::min(r.low, low);
-            r.high = std::max(r.high, high);
-        }
-    }
     void Cover(double time);
     // The columns [first_, end_) that [from, to) touches, the grid widened
     // to hold it; false for a span that cannot be placed.
@@ -90,9 +89,12 @@ private:
 
     std::size_t seriesCount_;
     double columnSeconds_ = 0.001;
-    // Column-major: a frame's adds, one per series over the same columns,
-    // fall on neighbouring ranges rather than one cache line per series.
-    std::vector<Range> ranges_;
+    // Each range's parts, column-major: a frame's values, one per series over
+    // the same columns, fall side by side and are added as vectors. `any_`
+    // is 1 where a value was added.
+    std::vector<float> low_;
+    std::vector<float> high_;
+    std::vector<std::int32_t> any_;
     // The last span located; the columns change only when a span is located.
     bool located_ = false;
     double locatedFrom_ = 0.0;

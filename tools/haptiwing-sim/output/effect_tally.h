@@ -11,8 +11,8 @@
 
 #include "shared/flight_record.h"
 
-#include <cstddef>
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace hsim {

@@ -126,7 +126,8 @@ void ReportBuilder::HoldUntil(double until) {
     std::array<EffectTally::Felt, kEffectCount>& felt = spanFelt_;
     for (int e = 0; e < kEffectCount; ++e) {
         felt[e] = effects_[e].Span(span.from, until, levels.Plays(e), paused_, levels.magnitude[e]);
-        span.whole = span.whole && (!felt[e].plays || (felt[e].from == span.from && felt[e].to == until));
+        span.whole =
+            span.whole && (!felt[e].plays || (felt[e].from == span.from && felt[e].to == until));
     }
     HoldEffects(span, felt);
     HoldAxes(span);

@@ -228,7 +228,7 @@ private:
     // The tallies when the stick may have been lost: what was felt, if it was.
     std::array<EffectTally, kEffectCount> effectsAtLoss_;
     std::array<AxisTally, kAxisViewCount> axesAtLoss_;
-    AxisSums sums_; // scratch
+    AxisSums sums_;                                        // scratch
     std::array<EffectTally::Felt, kEffectCount> spanFelt_; // scratch
     std::uint32_t gain_ = kDefaultDeviceGain;
     double gainShare_ = GainShare(kDefaultDeviceGain);
