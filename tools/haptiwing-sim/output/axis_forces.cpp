@@ -116,32 +116,50 @@ std::size_t AxisSums::Flush(double from, double to,
     return pieces;
 }
 
+const AxisPiece& AxisSums::FlushWhole(double from, double to,
+                                      std::array<AxisTally, kAxisViewCount>& tallies) {
+    // The piece of the span before, made ready for this one's effects.
+    pieces_[0] = whole_;
+    whole_ = {};
+    pieces_[0].from = from;
+    pieces_[0].to = to;
+    Tally(pieces_[0], tallies);
+    return pieces_[0];
+}
+
 void AxisSums::SumPiece(AxisPiece& piece, bool point,
                         std::array<AxisTally, kAxisViewCount>& tallies) const {
     const double a = piece.from;
     const double b = piece.to;
     piece.low = {};
     piece.high = {};
-    std::array<bool, kAxisViewCount> felt{};
+    piece.felt = {};
     for (std::size_t p = 0; p < count_; ++p) {
         const Part& part = parts_[p];
         const bool covers = point ? part.from <= a && a <= part.to
                                   : part.from <= a && part.to >= b && part.to > part.from;
-        if (!covers) {
-            continue;
-        }
-        const auto v = static_cast<std::size_t>(kViews.view[part.effect]);
-        felt[v] = true;
-        if (kViews.swings[part.effect]) {
-            piece.low[v] -= std::fabs(part.share);
-            piece.high[v] += std::fabs(part.share);
-        } else {
-            piece.low[v] += part.share;
-            piece.high[v] += part.share;
+        if (covers) {
+            AddTo(piece, part.effect, part.share);
         }
     }
+    Tally(piece, tallies);
+}
+
+void AxisSums::AddTo(AxisPiece& piece, int effect, double share) {
+    const auto v = static_cast<std::size_t>(kViews.view[effect]);
+    piece.felt[v] = true;
+    if (kViews.swings[effect]) {
+        piece.low[v] -= std::fabs(share);
+        piece.high[v] += std::fabs(share);
+    } else {
+        piece.low[v] += share;
+        piece.high[v] += share;
+    }
+}
+
+void AxisSums::Tally(const AxisPiece& piece, std::array<AxisTally, kAxisViewCount>& tallies) {
     for (std::size_t v = 0; v < kAxisViewCount; ++v) {
-        if (!felt[v]) {
+        if (!piece.felt[v]) {
             continue;
         }
         const double low = piece.low[v];
@@ -155,7 +173,7 @@ void AxisSums::SumPiece(AxisPiece& piece, bool point,
         tally.lowest = std::min(tally.lowest, low);
         tally.highest = std::max(tally.highest, high);
         if (Clips(low) || Clips(high)) {
-            tally.secondsClipped += b - a;
+            tally.secondsClipped += piece.to - piece.from;
         }
     }
 }

@@ -54,6 +54,7 @@ struct AxisPiece {
     double to = 0;
     std::array<double, kAxisViewCount> low{};
     std::array<double, kAxisViewCount> high{};
+    std::array<bool, kAxisViewCount> felt{}; // some effect of the view adds in
 };
 
 // The sums of one span of time: the felt part of each effect is added, then
@@ -72,6 +73,13 @@ public:
     std::size_t Flush(double from, double to, std::array<AxisTally, kAxisViewCount>& tallies);
     const AxisPiece& Piece(std::size_t i) const { return pieces_[i]; }
 
+    // The same for a span that each effect felt in it fills from end to end
+    // (most frames): nothing cuts it, so its one piece is summed as the
+    // effects come, in the order Flush would sum them.
+    void AddWhole(int effect, double share) { AddTo(whole_, effect, share); }
+    const AxisPiece& FlushWhole(double from, double to,
+                                std::array<AxisTally, kAxisViewCount>& tallies);
+
 private:
     struct Part {
         int effect;
@@ -83,10 +91,13 @@ private:
     static constexpr std::size_t kMostCuts = 2 * kEffectCount + 2;
     void SumPiece(AxisPiece& piece, bool point,
                   std::array<AxisTally, kAxisViewCount>& tallies) const;
+    static void AddTo(AxisPiece& piece, int effect, double share);
+    static void Tally(const AxisPiece& piece, std::array<AxisTally, kAxisViewCount>& tallies);
 
     std::array<Part, kEffectCount> parts_{};
     std::size_t count_ = 0;
     std::array<AxisPiece, kMostCuts - 1> pieces_{};
+    AxisPiece whole_;
 };
 
 } // namespace hsim

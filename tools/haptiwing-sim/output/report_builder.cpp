@@ -42,7 +42,7 @@ std::vector<int> ChartDecimals() {
 
 ReportBuilder::ReportBuilder(ReportHeading heading)
     : heading_(std::move(heading)), grid_(kSeriesCount), row_(kSeriesCount),
-      chart_(ChartDecimals()) {}
+      chart_(std::make_shared<ChartSamples>(ChartDecimals())) {}
 
 void ReportBuilder::SetProfile(const AircraftProfile& profile, bool buffetOn) {
     profileKnown_ = profile.LowestSpeed != kSpeedNotSet;
@@ -179,7 +179,11 @@ void ReportBuilder::HoldEffects(const HeldSpan& span,
             if (Clips(share)) {
                 effects_[e].secondsClipped += f.to - f.from;
             }
-            sums_.Add(e, f.from, f.to, share);
+            if (span.whole) {
+                sums_.AddWhole(e, share);
+            } else {
+                sums_.Add(e, f.from, f.to, share);
+            }
         }
         // Before it first plays an effect holds nothing the hand will feel:
         // the touchdown's jolt waits at full level for the first touchdown.
@@ -190,15 +194,18 @@ void ReportBuilder::HoldEffects(const HeldSpan& span,
 }
 
 void ReportBuilder::HoldAxes(const HeldSpan& span) {
+    if (span.whole) {
+        const AxisPiece& piece = sums_.FlushWhole(span.from, span.to, axes_);
+        for (std::size_t v = 0; v < kAxisViewCount; ++v) {
+            row_.SetBand(kAxisSeries + v, piece.low[v], piece.high[v]);
+        }
+        return;
+    }
     const std::size_t pieces = sums_.Flush(span.from, span.to, axes_);
     for (std::size_t i = 0; i < pieces; ++i) {
         const AxisPiece& piece = sums_.Piece(i);
         for (std::size_t v = 0; v < kAxisViewCount; ++v) {
-            if (span.whole) {
-                row_.SetBand(kAxisSeries + v, piece.low[v], piece.high[v]);
-            } else {
-                grid_.AddBand(kAxisSeries + v, piece.from, piece.to, piece.low[v], piece.high[v]);
-            }
+            grid_.AddBand(kAxisSeries + v, piece.from, piece.to, piece.low[v], piece.high[v]);
         }
     }
 }
@@ -268,7 +275,10 @@ void ReportBuilder::AddChartFrame(const FrameRecord& levels) {
     const double none = std::numeric_limits<double>::quiet_NaN();
     values[kChartStallSeries] = profileKnown_ ? stallSpeed_ : none;
     values[kChartBuffetOnsetSeries] = buffetOn_ ? stallSpeed_ + kBuffetBand : none;
-    chart_.Add(frames_, now_, values, ChartMomentOf(found_));
+    if (chart_.use_count() > 1) {
+        chart_ = std::make_shared<ChartSamples>(*chart_); // a copy of this builder holds it
+    }
+    chart_->Add(frames_, now_, values, ChartMomentOf(found_));
 }
 
 ReportBuilder ReportBuilder::Finished() const {

@@ -33,6 +33,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -130,7 +131,7 @@ public:
     // periodic effects and ramps: the band runs middle - swing .. middle +
     // swing), then the stall speed and the buffet's onset (none where the
     // profile is unknown or the buffet off).
-    const ChartSamples& Chart() const { return chart_; }
+    const ChartSamples& Chart() const { return *chart_; }
     static constexpr std::size_t kChartValueSeries = kEffectCount;
     static constexpr std::size_t kChartAxisSeries = kChartValueSeries + kValueSeriesCount;
     static constexpr std::size_t kChartStallSeries = kChartAxisSeries + 2 * kAxisViewCount;
@@ -204,7 +205,9 @@ private:
     ReportHeading heading_;
     ColumnGrid grid_;
     ColumnGrid::Row row_; // scratch
-    ChartSamples chart_;
+    // Shared by copies of the builder until one adds a frame: Finished()'s
+    // copy, which adds none, costs no copy of the charts' frames.
+    std::shared_ptr<ChartSamples> chart_;
     std::size_t frames_ = 0;
     double now_ = 0;                             // the end of the last frame
     std::vector<DeviceCallRecord> pendingCalls_; // of the frame to come: the first
