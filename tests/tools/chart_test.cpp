@@ -3,6 +3,7 @@
 // still holds each touchdown frame by frame and every spike as a span's
 // extreme; trace.csv read back as written; what changed per effect.
 #include "output/chart_samples.h"
+#include "output/column_grid.h"
 #include "output/compare_report.h"
 #include "output/gain_changes.h"
 #include "output/trace_reader.h"
@@ -15,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -89,6 +91,51 @@ Decoded Decode(const hsim::ChartSamples& samples, std::size_t seriesCount) {
         d.series.push_back(inner.Next());
     }
     return d;
+}
+
+// A frame's series added as one row hold exactly what one add per series
+// would: a first value as it is (NaN too), later ones widening the range,
+// a series left out of the row untouched, a span over several columns and
+// one across the grid's doubling.
+TEST(ColumnGrid, ARowHoldsWhatOneAddPerSeriesWould) {
+    const double nan = std::nan("");
+    struct Add {
+        double from;
+        double to;
+        std::vector<double> values; // per series
+    };
+    // Series 3 is in the first row only; series 2 begins with NaN.
+    const std::vector<std::size_t> skip = {3};
+    const std::vector<Add> adds = {
+        {0.000, 0.0005, {1.0, -2.5, nan, 7.0, 0.0}},  {0.0005, 0.001, {0.5, -3.0, 4.0, 1.0, -0.0}},
+        {0.001, 0.0042, {2.0, 9.0, -1.0, 2.0, 1e30}}, {0.0042, 2.5, {-7.0, 0.25, 3.0, 5.0, -1e30}},
+        {2.5, 2.5, {8.0, 8.0, 8.0, 8.0, 8.0}},
+    };
+    const std::size_t series = 5;
+    hsim::ColumnGrid byRow(series);
+    hsim::ColumnGrid bySeries(series);
+    hsim::ColumnGrid::Row row(series);
+    for (const Add& add : adds) {
+        for (std::size_t s = 0; s < series; ++s) {
+            if (std::find(skip.begin(), skip.end(), s) != skip.end() && add.from > 0) {
+                continue;
+            }
+            row.SetBand(s, add.values[s], add.values[s] + 1);
+            bySeries.AddBand(s, add.from, add.to, add.values[s], add.values[s] + 1);
+        }
+        byRow.AddRow(add.from, add.to, row);
+    }
+    ASSERT_EQ(byRow.ColumnSeconds(), bySeries.ColumnSeconds());
+    for (std::size_t s = 0; s < series; ++s) {
+        for (std::size_t c = 0; c < hsim::ColumnGrid::kColumns; ++c) {
+            const hsim::ColumnGrid::Range a = byRow.At(s, c);
+            const hsim::ColumnGrid::Range b = bySeries.At(s, c);
+            ASSERT_EQ(a.any, b.any) << "series " << s << " column " << c;
+            // Bit for bit: NaN as NaN, -0 as -0.
+            ASSERT_EQ(std::memcmp(&a.low, &b.low, sizeof a.low), 0) << s << " " << c;
+            ASSERT_EQ(std::memcmp(&a.high, &b.high, sizeof a.high), 0) << s << " " << c;
+        }
+    }
 }
 
 TEST(ChartSamples, AShortFlightKeepsEveryFrameAsTheTraceWritesIt) {

@@ -19,12 +19,9 @@ bool Swings(int effect) {
     return family == EffectFamily::Periodic || family == EffectFamily::Ramp;
 }
 
-// Each effect's view and whether it swings, looked up once.
-struct EffectViews {
-    std::array<AxisView, kEffectCount> view{};
-    std::array<bool, kEffectCount> swings{};
-};
-const EffectViews kViews = [] {
+} // namespace
+
+const EffectViews kEffectViews = [] {
     EffectViews views;
     for (int e = 0; e < kEffectCount; ++e) {
         views.view[static_cast<std::size_t>(e)] = AxisViewOf(e);
@@ -32,8 +29,6 @@ const EffectViews kViews = [] {
     }
     return views;
 }();
-
-} // namespace
 
 const char* AxisViewName(AxisView view) {
     switch (view) {
@@ -72,8 +67,8 @@ AxisView AxisViewOf(int effect) {
 AxisBands AxisBandsOf(const double* shares) {
     AxisBands bands;
     for (int e = 0; e < kEffectCount; ++e) {
-        const auto v = static_cast<std::size_t>(kViews.view[e]);
-        if (kViews.swings[e]) {
+        const auto v = static_cast<std::size_t>(kEffectViews.view[e]);
+        if (kEffectViews.swings[e]) {
             bands.swing[v] += std::fabs(shares[e]);
         } else {
             bands.middle[v] += shares[e];
@@ -143,18 +138,6 @@ void AxisSums::SumPiece(AxisPiece& piece, bool point,
         }
     }
     Tally(piece, tallies);
-}
-
-void AxisSums::AddTo(AxisPiece& piece, int effect, double share) {
-    const auto v = static_cast<std::size_t>(kViews.view[effect]);
-    piece.felt[v] = true;
-    if (kViews.swings[effect]) {
-        piece.low[v] -= std::fabs(share);
-        piece.high[v] += std::fabs(share);
-    } else {
-        piece.low[v] += share;
-        piece.high[v] += share;
-    }
 }
 
 void AxisSums::Tally(const AxisPiece& piece, std::array<AxisTally, kAxisViewCount>& tallies) {

@@ -10,6 +10,7 @@
 #include "engine/effect_roster.h"
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <string>
 
@@ -28,6 +29,14 @@ inline bool IsConditionsView(AxisView view) {
 }
 // The view an effect adds into.
 AxisView AxisViewOf(int effect);
+
+// Each effect's view and whether it swings (kEffectRoster's order), looked
+// up once: the sums ask it of every effect in every frame.
+struct EffectViews {
+    std::array<AxisView, kEffectCount> view{};
+    std::array<bool, kEffectCount> swings{};
+};
+extern const EffectViews kEffectViews;
 
 // The views at one instant from each effect's share felt (% of full force,
 // kEffectRoster's order): the constant pushes summed as the band's middle,
@@ -91,7 +100,17 @@ private:
     static constexpr std::size_t kMostCuts = 2 * kEffectCount + 2;
     void SumPiece(AxisPiece& piece, bool point,
                   std::array<AxisTally, kAxisViewCount>& tallies) const;
-    static void AddTo(AxisPiece& piece, int effect, double share);
+    static void AddTo(AxisPiece& piece, int effect, double share) {
+        const auto v = static_cast<std::size_t>(kEffectViews.view[effect]);
+        piece.felt[v] = true;
+        if (kEffectViews.swings[effect]) {
+            piece.low[v] -= std::fabs(share);
+            piece.high[v] += std::fabs(share);
+        } else {
+            piece.low[v] += share;
+            piece.high[v] += share;
+        }
+    }
     static void Tally(const AxisPiece& piece, std::array<AxisTally, kAxisViewCount>& tallies);
 
     std::array<Part, kEffectCount> parts_{};
