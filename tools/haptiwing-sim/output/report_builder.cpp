@@ -58,16 +58,9 @@ void ReportBuilder::AddPhase(const std::string& name) {
 void ReportBuilder::AddCall(const DeviceCallRecord& call) {
     if (call.frame <= frames_) {
         ApplyCall(call, call.frame == 0 ? 0.0 : now_);
-        return;
-    }
-    // Into a slot kept from frame to frame, whose strings keep their room:
-    // a frame's calls cost no allocation once the first frames have made it.
-    if (pendingCount_ < pendingCalls_.size()) {
-        pendingCalls_[pendingCount_] = call;
     } else {
         pendingCalls_.push_back(call);
     }
-    ++pendingCount_;
 }
 
 void ReportBuilder::AddMessage(const MessageRecord& message) {
@@ -215,10 +208,10 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     HoldUntil(frame.time);
     now_ = frame.time;
     ++frames_;
-    for (std::size_t i = 0; i < pendingCount_; ++i) {
-        ApplyCall(pendingCalls_[i], now_);
+    for (const DeviceCallRecord& call : pendingCalls_) {
+        ApplyCall(call, now_);
     }
-    pendingCount_ = 0;
+    pendingCalls_.clear();
     for (const MessageRecord& message : pendingMessages_) {
         messages_.push_back({now_, message.text, message.seconds});
     }

@@ -210,8 +210,7 @@ private:
     std::shared_ptr<ChartSamples> chart_;
     std::size_t frames_ = 0;
     double now_ = 0;                             // the end of the last frame
-    std::vector<DeviceCallRecord> pendingCalls_; // of the frame to come: the first
-    std::size_t pendingCount_ = 0;               // pendingCount_, the rest kept for reuse
+    std::vector<DeviceCallRecord> pendingCalls_; // of the frame to come
     std::vector<MessageRecord> pendingMessages_;
     bool havePrevious_ = false;
     // What the last frame left held: its levels, each as felt at the gain
