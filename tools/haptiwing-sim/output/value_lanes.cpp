@@ -86,7 +86,7 @@ void DrawValueLane(std::string& out, const PlotArea& area, std::size_t v, double
         SpeedLine(out, area, ReportBuilder::kStallSeries, "stall", y,
                   "the stall speed the plug-in works with (it moves with the flaps)");
         SpeedLine(out, area, ReportBuilder::kBuffetOnsetSeries, "buffet-onset", y,
-                  "the buffet's onset: below this, within 19 km/h of the stall speed, the stick "
+                  "the buffet's onset, 20 km/h above the stall speed: below it the stick "
                   "shakes");
     }
     out += "</g>\n";
