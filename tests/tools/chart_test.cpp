@@ -330,7 +330,10 @@ TEST(CompareBuilder, TellsFeltShareAndPeakAndClippingPerRun) {
         HasSubstr("roll_push        60.0 %    60.0 %    80.0 %   160.0 %     0.0 %    40.0 %"));
     const std::string html = compare.Html("");
     EXPECT_THAT(html, HasSubstr("<tr class=\"changed\"><td>roll_push</td>"));
-    EXPECT_THAT(html, HasSubstr("<td class=\"n\">same</td>"));
+    // The same share of the flight felt, at twice the peak.
+    EXPECT_THAT(html, HasSubstr("<td class=\"n\">60.0 %</td><td class=\"n\">same</td>"));
+    EXPECT_THAT(html, HasSubstr("<td class=\"n\">160.0 %</td><td class=\"n\">+80.0 "
+                                "points</td>"));
     EXPECT_THAT(html, HasSubstr("\"series\":[10,23]")); // both runs in the roll push's lane
 }
 

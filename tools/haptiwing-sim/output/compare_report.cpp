@@ -36,13 +36,17 @@ std::string Peak(double share) {
     return Fixed(share, 1) + " %";
 }
 
-// B against A, in points of the flight's share.
-std::string Difference(double a, double b, double duration) {
-    const double points = duration > 0 ? 100.0 * (b - a) / duration : 0.0;
+// B against A, in percentage points: "same" where it rounds to none.
+std::string Points(double points) {
     if (std::fabs(points) < 0.05) {
         return "same";
     }
     return (points > 0 ? "+" : "") + Fixed(points, 1) + " points";
+}
+
+// ... of the flight's share.
+std::string Difference(double a, double b, double duration) {
+    return Points(duration > 0 ? 100.0 * (b - a) / duration : 0.0);
 }
 
 const char kStyle[] = R"(<style>
@@ -167,8 +171,8 @@ ChartPage CompareBuilder::Chart() const {
 
 void CompareBuilder::ChangesTable(std::string& out) const {
     out += "<h2>What changed, effect by effect</h2>\n<div class=\"scroll\"><table id=\"changes\">\n"
-           "<tr><th>effect</th><th>felt A</th><th>felt B</th><th>change</th><th>peak A</th>"
-           "<th>peak B</th><th>clipped A</th><th>clipped B</th></tr>\n";
+           "<tr><th>effect</th><th>felt A</th><th>felt B</th><th>felt change</th><th>peak "
+           "A</th><th>peak B</th><th>peak change</th><th>clipped A</th><th>clipped B</th></tr>\n";
     for (int e = 0; e < kEffectCount; ++e) {
         const EffectChange& a = Change(0, e);
         const EffectChange& b = Change(1, e);
@@ -179,7 +183,8 @@ void CompareBuilder::ChangesTable(std::string& out) const {
         for (const std::string& cell :
              {Share(a.secondsFelt, duration_), Share(b.secondsFelt, duration_),
               Difference(a.secondsFelt, b.secondsFelt, duration_), Peak(a.peak), Peak(b.peak),
-              Share(a.secondsClipped, duration_), Share(b.secondsClipped, duration_)}) {
+              Points(b.peak - a.peak), Share(a.secondsClipped, duration_),
+              Share(b.secondsClipped, duration_)}) {
             out += "<td class=\"n\">" + cell + "</td>";
         }
         out += "</tr>\n";
@@ -188,7 +193,8 @@ void CompareBuilder::ChangesTable(std::string& out) const {
            "with a force other than 0. Peak: its largest force either way, as a share of full "
            "force after the gain. Clipped: the share of the flight it asked for more than full "
            "force after the gain, which "
-           "the device cuts to full force.</p>\n";
+           "the device cuts to full force. A change is B against A, in points: of the "
+           "flight for the felt share, of full force for the peak.</p>\n";
 }
 
 std::string CompareBuilder::Html(const std::string& note) const {
