@@ -5,7 +5,8 @@
 # sanitizer and libFuzzer runtimes for the fuzz preset, clang-format 14 for the
 # format check (scripts/check_format.sh), Chromium with its driver and
 # Selenium to render and drive the replay report headless, zip and unzip for
-# the release bundle's archive, and npm with the charting library the report
+# the release bundle's archive, procps (the tests look for processes left
+# behind with ps), and npm with the charting library the report
 # embeds (tools/haptiwing-sim/web, from its package-lock.json).
 #
 #   scripts/setup.sh          the builds' packages
@@ -34,6 +35,7 @@ build_packages=(
     fonts-dejavu-core
     zip
     unzip
+    procps
 )
 guest_packages=(
     qemu-system-x86
