@@ -3,6 +3,7 @@
 // one, else as a flight CSV file. A reader must never crash or hang, and must
 // either give a flight or an error that names the file, line and column.
 // Build and run: docs/fuzzing.md.
+#include "engine/effect_roster.h"
 #include "input/flight_csv.h"
 #include "input/recording.h"
 
@@ -55,7 +56,7 @@ void ReadRecording(const std::string& text) {
         Check(frame.aircraft.find('\0') == std::string::npos, "a name past its terminator",
               frame.aircraft);
         for (const hsim::DeviceRefusal& refusal : frame.refusals) {
-            Check(refusal.effect >= 1 && refusal.effect <= 13, "a refusal of no effect",
+            Check(refusal.effect >= 1 && refusal.effect <= kEffectCount, "a refusal of no effect",
                   std::to_string(refusal.effect));
         }
     }

@@ -37,7 +37,6 @@ struct Recorder {
     std::uint64_t written = 0;
     DWORD lastWrite = 0;
     HostAnswers carried = {};
-    bool firstRow = true;
     bool aircraftAsked = false;
     bool hostRan = false;
 };
@@ -166,13 +165,12 @@ void EndFrame() {
             (g_TappedFrame.asked & (1u << AnswerOf(host_slot::kGetUserAircraft))) != 0;
     }
     RecordingText out(r.buffer + r.used, kBufferSize - r.used);
-    WriteRecordingRow(out, g_TappedFrame, r.carried, r.firstRow);
+    WriteRecordingRow(out, g_TappedFrame, r.carried, firstFrame);
     if (out.Overflowed()) {
         Limit("a row did not fit in the buffer");
         return;
     }
     r.used += out.Size();
-    r.firstRow = false;
     ClearFrame(g_TappedFrame);
     if (firstFrame) {
         OpenRecording();

@@ -1,6 +1,5 @@
 #include "recorder/recording_row.h"
 
-#include <array>
 #include <cstring>
 #include <utility>
 
@@ -137,16 +136,14 @@ char* WriteInt(char* p, std::uint64_t bits) {
 }
 
 // One column of the row: its answer when `write` has it, taken from `from`
-// into `carried` (which may be `from`), then the comma. The column's type is
+// into `carried`, then the comma. The column's type is
 // known here, so that each column of every frame is a test and a comma.
 template <int Answer>
 [[gnu::always_inline]] inline char* WriteColumn(char* p, const HostAnswers& from,
                                                 HostAnswers& carried, std::uint32_t write) {
     if ((write >> Answer & 1u) != 0) {
         if constexpr (TypeOf(Answer) == FlightValueType::Text) {
-            if (&from != &carried) {
-                carried.aircraft = from.aircraft;
-            }
+            carried.aircraft = from.aircraft;
             RecordingText text(p, kLongestRow);
             text.Escaped(carried.aircraft.bytes, static_cast<std::size_t>(carried.aircraft.length));
             p += text.Size();
@@ -182,20 +179,6 @@ char* WriteAnswers(char* p, const HostAnswers& from, HostAnswers& carried, std::
         return p + kAnswerCount;
     }
     return WriteColumns(p, from, carried, write, std::make_integer_sequence<int, kAnswerCount>{});
-}
-
-// The answers of `take` into `carried`.
-void TakeAnswers(const HostAnswers& answers, HostAnswers& carried, std::uint32_t take) {
-    for (int answer = 0; answer < kAnswerCount; ++answer) {
-        if ((take >> answer & 1u) == 0) {
-            continue;
-        }
-        if (answer == kAircraftAnswer) {
-            carried.aircraft = answers.aircraft;
-        } else {
-            carried.bits[answer] = answers.bits[answer];
-        }
-    }
 }
 
 void WriteRefusals(RecordingText& out, const FrameNotes& frame) {
@@ -254,17 +237,16 @@ void WriteEventNames(RecordingText& out, const HostEvent* events, int count) {
 
 void WriteRecordingRow(RecordingText& out, const FrameNotes& frame, HostAnswers& carried,
                        bool firstRow) {
-    // The answers asked that changed (every one asked, on the first row) are
-    // taken into `carried` as they are written; the first row has every
-    // answer, those not asked as `carried` holds them.
+    // The answers asked that changed are taken into `carried` as they are
+    // written. The first row has every answer: those not asked are the zeros
+    // the frame and `carried` both start the recording with.
     const HostAnswers& answers = frame.answers;
     constexpr std::uint32_t kAircraftBit = 1u << kAircraftAnswer;
-    std::uint32_t changed =
-        firstRow ? kEveryAnswer : DifferingAnswers(answers, carried) & ~kAircraftBit;
+    std::uint32_t changed = DifferingAnswers(answers, carried) & ~kAircraftBit;
     if ((frame.asked & kAircraftBit) != 0 && !SameName(answers.aircraft, carried.aircraft)) {
         changed |= kAircraftBit;
     }
-    const std::uint32_t taken = frame.asked & changed;
+    const std::uint32_t write = firstRow ? kEveryAnswer : frame.asked & changed;
     // The room of the longest row is claimed once, so that the answers of
     // every frame are written without a test per byte.
     char* p = out.Claim(kLongestRow);
@@ -272,12 +254,7 @@ void WriteRecordingRow(RecordingText& out, const FrameNotes& frame, HostAnswers&
         out.MarkOverflowed();
         return;
     }
-    if (firstRow) {
-        TakeAnswers(answers, carried, taken);
-        p = WriteAnswers(p, carried, carried, kEveryAnswer);
-    } else {
-        p = WriteAnswers(p, answers, carried, taken);
-    }
+    p = WriteAnswers(p, answers, carried, write);
     if (frame.eventCount == 0 && !frame.polled && frame.refusalCount == 0) {
         std::memcpy(p, ",,\n", 3);
         out.Advance(p + 3);
