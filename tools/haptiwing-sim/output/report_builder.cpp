@@ -124,13 +124,13 @@ void ReportBuilder::HoldUntil(double until) {
     }
     HoldEffects(span, felt);
     HoldAxes(span);
-    if (havePrevious_) {
+    if (frames_ > 0) {
         for (std::size_t v = 0; v < kValueSeriesCount; ++v) {
             Hold(span, kValueSeries + v, previousValues_[v]);
         }
     }
     Hold(span, kPausedSeries, paused_ ? 1.0 : 0.0);
-    if (profileKnown_ && havePrevious_) {
+    if (profileKnown_ && frames_ > 0) {
         Hold(span, kStallSeries, stallSpeed_);
         if (buffetOn_) {
             Hold(span, kBuffetOnsetSeries, stallSpeed_ + kBuffetBand);
@@ -180,7 +180,7 @@ void ReportBuilder::HoldEffects(const HeldSpan& span,
         }
         // Before it first plays an effect holds nothing the hand will feel:
         // the touchdown's jolt waits at full level for the first touchdown.
-        if (havePrevious_ && effects_[e].everPlayed) {
+        if (frames_ > 0 && effects_[e].everPlayed) {
             Hold(span, kHeldSeries + e, share);
         }
     }
@@ -237,7 +237,6 @@ void ReportBuilder::AddFrame(const FlightFrame& frame, const FrameRecord& levels
     }
     previousLevels_ = levels;
     AddChartFrame(levels);
-    havePrevious_ = true;
 }
 
 void ReportBuilder::FeltNow(const FrameRecord& levels) {

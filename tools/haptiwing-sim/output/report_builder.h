@@ -212,7 +212,6 @@ private:
     double now_ = 0;                             // the end of the last frame
     std::vector<DeviceCallRecord> pendingCalls_; // of the frame to come
     std::vector<MessageRecord> pendingMessages_;
-    bool havePrevious_ = false;
     // What the last frame left held: its levels, each as felt at the gain
     // previousFeltGain_, and its drawn flight values (kDrawnValues' order).
     FrameRecord previousLevels_;

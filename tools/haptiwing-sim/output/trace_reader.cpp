@@ -95,9 +95,10 @@ bool TraceReader::Next(TraceRow& row, std::string& error) {
     const auto field = [&](std::size_t what) {
         return fields_[static_cast<std::size_t>(columns_[what])];
     };
-    const std::string where = path_ + ":" + std::to_string(line_) + ": ";
+    // Made only for an error: a row read well costs no text.
+    const auto where = [&] { return path_ + ":" + std::to_string(line_) + ": "; };
     if (fields_.size() != columnCount_) {
-        error = where + std::to_string(fields_.size()) + " fields where the header names " +
+        error = where() + std::to_string(fields_.size()) + " fields where the header names " +
                 std::to_string(columnCount_);
         return false;
     }
@@ -130,7 +131,7 @@ bool TraceReader::Next(TraceRow& row, std::string& error) {
         }
     }
     if (!ok) {
-        error = where + "not a number where the trace has one";
+        error = where() + "not a number where the trace has one";
     }
     return ok;
 }

@@ -1,12 +1,13 @@
 #include "output/wine_one_axis.h"
 
+#include "device/joy_effect.h"
+
 namespace hsim {
 
 namespace {
 
 bool IsCondition(int effect) {
-    const auto kind = kEffectRoster[effect].kind;
-    return kind == JOYEFF_SPRING || kind == JOYEFF_DAMPER || kind == JOYEFF_INERTIA;
+    return EffectFamilyOf(kEffectRoster[effect].kind) == EffectFamily::Condition;
 }
 
 bool IsAlongY(int effect) {

@@ -61,11 +61,6 @@ std::string ResultHex(std::int32_t result) {
     return Hex32(static_cast<std::uint32_t>(result));
 }
 
-std::string ResultText(std::int32_t result) {
-    const char* name = ResultName(result);
-    return name == nullptr ? ResultHex(result) : ResultHex(result) + " " + name;
-}
-
 std::string ResultNameOrHex(std::int32_t result) {
     const char* name = ResultName(result);
     return name == nullptr ? ResultHex(result) : std::string(name);

@@ -13,9 +13,6 @@ const char* ResultName(std::int32_t result);
 // "0x80040201"
 std::string ResultHex(std::int32_t result);
 
-// "0x80040201 DIERR_DEVICEFULL"; the hex alone for a value without a name.
-std::string ResultText(std::int32_t result);
-
 // "DIERR_DEVICEFULL"; the hex for a value without a name.
 std::string ResultNameOrHex(std::int32_t result);
 
