@@ -2,10 +2,10 @@
 // the file, line and column of the fault.
 #include "input/flight_csv.h"
 #include "input/text_lines.h"
+#include "tests/common/work_dir.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <ostream>
@@ -149,9 +149,7 @@ FromDisk ReadFromDisk(const std::string& text) {
     static std::mt19937_64 names(std::random_device{}());
     const fs::path path =
         fs::temp_directory_path() / ("flight-csv-test-" + std::to_string(names()) + ".csv");
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    std::fwrite(text.data(), 1, text.size(), file);
-    std::fclose(file);
+    testing_support::WriteFile(path.string(), text);
     FromDisk read;
     read.path = path.string();
     read.loaded = hsim::LoadFlightCsv(path.string());

@@ -103,7 +103,6 @@ public:
         }
         if (IsRecordingFile(file)) {
             source_ = &recordingSource_;
-            isRecording_ = true;
             return recordingSource_.Open(file, error);
         }
         source_ = &fileSource_;
@@ -111,14 +110,15 @@ public:
     }
     FlightSource& source() { return *source_; }
     // Null unless the flight is a recording.
-    const RecordingSource* recording() const { return isRecording_ ? &recordingSource_ : nullptr; }
+    const RecordingSource* recording() const {
+        return source_ == &recordingSource_ ? &recordingSource_ : nullptr;
+    }
 
 private:
     Flight circuit_;
     FlightInMemory circuitSource_{circuit_};
     FlightCsvSource fileSource_;
     RecordingSource recordingSource_;
-    bool isRecording_ = false;
     FlightSource* source_ = nullptr;
 };
 
